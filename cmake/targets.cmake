@@ -1,0 +1,21 @@
+# kestrova_library(<name> SOURCES <file>... [LINKS <target>...])
+# One folder of the program. Includes are written from the root of the project.
+function(kestrova_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
+    add_library(${name} STATIC ${arg_SOURCES})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC kestrova_libraries ${arg_LINKS})
+endfunction()
+
+# kestrova_suite(<name> [NATIVE] [WINDOWS] SOURCES <file>... [LINKS <target>...])
+# A GoogleTest program for the named builds; `make suite-<name>` runs the native one.
+function(kestrova_suite name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE;WINDOWS" "" "SOURCES;LINKS")
+    if(NOT KESTROVA_SUITES OR (WIN32 AND NOT arg_WINDOWS) OR (NOT WIN32 AND NOT arg_NATIVE))
+        return()
+    endif()
+    add_executable(${name}_test ${arg_SOURCES})
+    target_link_libraries(${name}_test PRIVATE test_support ${arg_LINKS})
+    target_compile_options(${name}_test PRIVATE $<$<CXX_COMPILER_ID:GNU>:-O0>)
+    add_test(NAME ${name} COMMAND ${name}_test)
+endfunction()

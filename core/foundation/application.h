@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/foundation/machine.h"
+#include "platform/keyboard.h"
+#include "platform/toolkit.h"
+
+namespace kestrova {
+
+/// Where the running program lies, and in which form.
+struct Program {
+    std::string executable;
+    /// The extension module's file; the executable has none.
+    std::optional<std::string> module_file;
+    /// Whether this is the form in which the program is downloaded and installed.
+    bool packaged = false;
+    /// Where the files shipped with the program lie.
+    std::string resource_folder;
+};
+
+struct Folders {
+    std::string INSTALL_DIR;
+    std::string ALL_USERS_DESKTOP;
+    std::string ALL_USERS_START_MENU;
+    std::string DESKTOP_DIR;
+    std::string START_MENU_DIR;
+    std::string SETTINGS_DIR;
+    std::string SETTINGS_FILE;
+    std::string FONT_FILE;
+};
+
+/// The adapter that the hotkeys act on.
+struct HotSwapTarget {
+    std::optional<std::string> CURRENT_SELECTED_GUID;
+    std::string CURRENT_INTERFACE_NAME;
+};
+
+/// Action and key combination, in the order of registration. No action stands twice.
+using HotkeyConfig = std::vector<std::pair<std::string, std::string>>;
+
+/// The state that a process keeps for as long as it runs. Its host makes one, from the platform of its choice.
+struct Application {
+    /// Works out the folders and registers the private font; nothing is written.
+    Application(Machine& tuned, ui::Toolkit& windows, Keyboard* keys, std::function<Program()> describe_program);
+
+    Machine& machine;
+    ui::Toolkit& toolkit;
+    /// Null where global hotkeys are not available.
+    Keyboard* const keyboard;
+    const std::function<Program()> program;
+
+    Synchronized<Folders> folders;
+    Synchronized<std::string> APP_LANG{"zh-TW"};
+    Synchronized<bool> INSTALLER_MODE{true};
+    Synchronized<HotSwapTarget> hot_swap_target;
+    Synchronized<HotkeyConfig> HOTKEY_CONFIG;
+
+    /// Held while the hotkeys are registered anew.
+    std::mutex listener_lock;
+    /// Held while the settings file is read or written.
+    std::recursive_mutex settings_lock;
+};
+
+}  // namespace kestrova

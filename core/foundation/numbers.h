@@ -1,0 +1,58 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace kestrova {
+
+/// A number whose kind shows in a message: the integer 1 reads "1", and the real 1.0 reads "1.0".
+using Number = std::variant<std::int64_t, double>;
+
+double to_real(const Number& number);
+
+/// A real reads in the shortest form that gives it back, with a point or an exponent: "0.5", "1.0", "1e+16", "nan".
+std::string number_text(const Number& number);
+
+/// Truncates toward zero. Throws std::out_of_range for what is not finite or fits no integer.
+std::int64_t truncate(double real);
+
+/// Rounds to decimal places by the exact value, a tie going to the even digit.
+double round_to(double real, int places);
+
+/// Reads a decimal number with optional white space, sign, fraction and exponent. Nothing unless it is finite.
+std::optional<double> parse_real(std::string_view text);
+
+/// An integer of any size as a caller handed it over, or the reason why what was handed over is none. That error is
+/// thrown only when the number is used, so it arises inside the setter's own guard.
+class LooseInteger {
+public:
+    template <std::integral T>
+    LooseInteger(T integer) : text_(std::to_string(+integer)) {}
+
+    /// Truncates toward zero.
+    LooseInteger(double real);
+
+    /// Reads decimal digits with optional white space, a sign, and single underscores between the digits.
+    static LooseInteger parse(std::string_view text);
+    static LooseInteger invalid(std::string reason);
+
+    bool valid() const { return valid_; }
+
+    /// In decimal. These three throw std::invalid_argument when there is no integer.
+    const std::string& text() const;
+    std::int64_t clamp(std::int64_t low, std::int64_t high) const;
+    /// Throws std::out_of_range beyond 64 bits.
+    std::int64_t value() const;
+
+private:
+    LooseInteger(bool valid, std::string text) : valid_(valid), text_(std::move(text)) {}
+
+    bool valid_ = true;
+    std::string text_;
+};
+
+}  // namespace kestrova

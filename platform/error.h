@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace kestrova {
+
+/// What the platform throws: the system's code and text, sorted into the kinds that callers tell apart.
+class SystemError : public std::runtime_error {
+public:
+    enum class Kind { missing, refused, timed_out, other };
+
+    SystemError(Kind kind, std::uint32_t code, const std::string& text)
+        : std::runtime_error("[WinError " + std::to_string(code) + "] " + text), kind_(kind), code_(code) {}
+
+    Kind kind() const { return kind_; }
+    std::uint32_t code() const { return code_; }
+
+private:
+    Kind kind_;
+    std::uint32_t code_;
+};
+
+}  // namespace kestrova

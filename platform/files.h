@@ -1,0 +1,28 @@
+#pragma once
+
+// Files on the real disk, named by UTF-8 texts. Failures throw.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+std::filesystem::path to_path(std::string_view text);
+std::string to_text(const std::filesystem::path& path);
+
+/// Puts one separator between the two, unless `folder` is empty or ends in one. An absolute `name` starts anew.
+std::string join_path(std::string_view folder, std::string_view name);
+
+/// The path without its last component; empty for a bare name.
+std::string parent_folder(std::string_view path);
+
+/// Whether anything of that name exists. Never throws.
+bool path_exists(std::string_view path);
+
+std::string read_file(const std::filesystem::path& path);
+
+/// Writes the bytes as they are, in place of any file of that name.
+void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace kestrova

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "platform/synchronized.h"
+#include "platform/system.h"
+
+namespace kestrova::simulated {
+
+/// Answers from its state and records what it is asked. Waits take no time, but move the clock.
+class System final : public kestrova::System {
+public:
+    struct State {
+        std::map<int, std::string> special_folders{{23, R"(C:\ProgramData\Microsoft\Windows\Start Menu\Programs)"},
+                                                   {25, R"(C:\Users\Public\Desktop)"}};
+        std::string locale = "en_US";
+        bool admin = true;
+        bool grants_timer_period = true;
+        bool grants_timer_resolution = true;
+        std::uint32_t priority_class = 32;
+        int thread_priority = 0;
+        std::uint32_t process_id = 4242;
+        std::uint32_t processor_count = 8;
+        /// An address resolves to itself, and any other name that is not listed does not resolve.
+        std::map<std::string, std::vector<std::string>> hosts{{"localhost", {"127.0.0.1"}}};
+        std::chrono::duration<double> clock{0};
+
+        /// Names of the operations that throw, such as "notify_shell".
+        std::set<std::string> broken;
+        /// Each call that has an effect, with its arguments behind blanks: "begin_timer_period 1", "wait 500".
+        std::vector<std::string> journal;
+    };
+
+    Synchronized<State> state;
+
+    std::vector<std::string> journal() const { return state.lock()->journal; }
+
+    std::optional<std::string> special_folder(int csidl) override;
+    std::string locale() override;
+    void add_font(const std::string& file, std::uint32_t flags) override;
+    void notify_shell() override;
+    /// Renames on the real disk.
+    void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
+    bool is_admin() override;
+    void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
+    bool begin_timer_period(std::uint32_t milliseconds) override;
+    void end_timer_period(std::uint32_t milliseconds) override;
+    bool request_timer_resolution(std::uint32_t hundreds_of_ns, bool set) override;
+    std::uint32_t priority_class() override;
+    void set_priority_class(std::uint32_t priority_class) override;
+    int thread_priority() override;
+    void set_thread_priority(int priority) override;
+    std::uint32_t process_id() override;
+    std::uint32_t processor_count() override;
+    std::vector<std::string> resolve_ipv4(const std::string& host) override;
+    std::chrono::duration<double> now() override;
+    void wait(std::chrono::milliseconds duration) override;
+
+private:
+    void check(const std::string& operation);
+    void record(const std::string& operation, const std::string& arguments = {});
+};
+
+}  // namespace kestrova::simulated

@@ -1,0 +1,32 @@
+#pragma once
+
+// Plain operations on UTF-8 text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova {
+
+bool is_valid_utf8(std::string_view text);
+
+/// Remove white space in Unicode's sense, the ideographic space included.
+std::string_view strip_left(std::string_view text);
+std::string strip(std::string_view text);
+
+/// Only the letters A to Z change.
+std::string lower(std::string_view text);
+
+bool contains(std::string_view text, std::string_view fragment);
+
+/// True for one or more of the digits 0 to 9, and nothing else.
+bool is_digits(std::string_view text);
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+/// Always gives one piece more than there are separators.
+std::vector<std::string> split(std::string_view text, std::string_view separator);
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+
+}  // namespace kestrova

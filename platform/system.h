@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+/// The calls into Windows that are neither registry nor child process. One that cannot be made throws SystemError.
+class System {
+public:
+    virtual ~System() = default;
+
+    /// Nothing when the shell does not know the folder.
+    virtual std::optional<std::string> special_folder(int csidl) = 0;
+    /// The user's locale, such as "zh_TW" or "zh-TW".
+    virtual std::string locale() = 0;
+    virtual void add_font(const std::string& file, std::uint32_t flags) = 0;
+    /// Tells the shell that file associations and icons have changed.
+    virtual void notify_shell() = 0;
+    /// Flushes `source` to the disk and renames it over `target` in one step.
+    virtual void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) = 0;
+
+    virtual bool is_admin() = 0;
+    /// Asks the shell to start a program as administrator. A declined prompt is no error.
+    virtual void start_elevated(const std::string& program, const std::vector<std::string>& arguments) = 0;
+
+    /// The timer requests answer whether Windows granted them.
+    virtual bool begin_timer_period(std::uint32_t milliseconds) = 0;
+    virtual void end_timer_period(std::uint32_t milliseconds) = 0;
+    virtual bool request_timer_resolution(std::uint32_t hundreds_of_ns, bool set) = 0;
+
+    /// Of this process and of the calling thread. A refused change is no error.
+    virtual std::uint32_t priority_class() = 0;
+    virtual void set_priority_class(std::uint32_t priority_class) = 0;
+    virtual int thread_priority() = 0;
+    virtual void set_thread_priority(int priority) = 0;
+
+    virtual std::uint32_t process_id() = 0;
+    virtual std::uint32_t processor_count() = 0;
+
+    /// The host's IPv4 addresses in the resolver's order, repeats included.
+    virtual std::vector<std::string> resolve_ipv4(const std::string& host) = 0;
+
+    /// A monotonic clock.
+    virtual std::chrono::duration<double> now() = 0;
+    virtual void wait(std::chrono::milliseconds duration) = 0;
+};
+
+}  // namespace kestrova
