@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/foundation/application.h"
+
+namespace kestrova {
+
+/// What a started program does; `arguments` are those behind its own name. "/uninstall" as the first one uninstalls and
+/// throws ExitRequest. Otherwise this loads the hotkeys and runs `main`, whose errors and exit request pass through.
+/// Either way the host then calls `end_hot_swaps`, and keeps `app` alive for as long as its keyboard can call back.
+void start_block(Application& app, const std::vector<std::string>& arguments);
+
+}  // namespace kestrova
