@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct Application {
     std::mutex listener_lock;
     /// Held while the settings file is read or written.
     std::recursive_mutex settings_lock;
+
+    /// Starts the copy that the installer has just installed. It uses the members above, so it stands last. A host that
+    /// never destroys its Application joins it before the process ends.
+    std::jthread launch_thread;
 };
 
 }  // namespace kestrova

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+inline const std::vector<std::string> config_extensions{".txt", ".json"};
+
+/// Deletes the files below the folder that have none of the extensions, and the subfolders left empty. It follows no
+/// link to a folder, and what cannot be listed or deleted stays without an error.
+bool _clean_install_dir_preserving_configs(const std::string& install_path,
+                                           const std::vector<std::string>& preserve_exts = config_extensions);
+
+}  // namespace kestrova
