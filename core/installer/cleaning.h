@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/machine.h"
+
 namespace kestrova {
 
 inline const std::vector<std::string> config_extensions{".txt", ".json"};
 
 /// Deletes the files below the folder that have none of the extensions, and the subfolders left empty. It follows no
 /// link to a folder, and what cannot be listed or deleted stays without an error.
-bool _clean_install_dir_preserving_configs(const std::string& install_path,
+bool _clean_install_dir_preserving_configs(Machine& machine, const std::string& install_path,
                                            const std::vector<std::string>& preserve_exts = config_extensions);
 
 }  // namespace kestrova
