@@ -19,6 +19,14 @@ std::string lower(std::string_view text);
 
 bool contains(std::string_view text, std::string_view fragment);
 
+/// Drops the text up to the end of the fragment's first occurrence. False, and nothing is dropped, when there is none.
+inline bool skip_past(std::string_view& text, std::string_view fragment) {
+    const std::size_t found = text.find(fragment);
+    if (found == std::string_view::npos) return false;
+    text.remove_prefix(found + fragment.size());
+    return true;
+}
+
 /// True for one or more of the digits 0 to 9, and nothing else.
 bool is_digits(std::string_view text);
 

@@ -48,11 +48,19 @@ public:
     /// Throws std::out_of_range beyond 64 bits.
     std::int64_t value() const;
 
+    /// For a message that repeats the argument as it was passed: "2.5" where the integer is 2.
+    const std::string& as_written() const { return written_.empty() ? text() : written_; }
+    LooseInteger written_as(std::string form) && {
+        written_ = std::move(form);
+        return std::move(*this);
+    }
+
 private:
     LooseInteger(bool valid, std::string text) : valid_(valid), text_(std::move(text)) {}
 
     bool valid_ = true;
     std::string text_;
+    std::string written_;
 };
 
 }  // namespace kestrova

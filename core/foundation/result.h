@@ -29,6 +29,12 @@ ResultPair guarded(std::string_view failure_prefix, Body&& body) {
     }
 }
 
+/// As `guarded`, for a setter that counts an error as a skip: only the text tells it from a change.
+template <class Body>
+ResultPair skippable(std::string_view skip_prefix, Body&& body) {
+    return {true, guarded(skip_prefix, body).msg};
+}
+
 /// Asks the host to end the process. It is no std::exception, so that no guard takes it for a failure.
 struct ExitRequest {
     int status = 0;
