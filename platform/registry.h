@@ -29,6 +29,8 @@ bool is_key_name(std::string_view name);
 
 /// Data that is neither a REG_DWORD nor a single text.
 struct OtherData {
+    /// The number of a REG_QWORD.
+    std::optional<std::uint64_t> qword;
     bool operator==(const OtherData&) const = default;
 };
 
@@ -56,6 +58,13 @@ public:
     /// Nothing when the value is missing or of another type.
     std::optional<std::uint32_t> number(std::string_view name) const;
     std::optional<std::string> text(std::string_view name) const;
+
+    /// As `number`, but a REG_QWORD counts too.
+    std::optional<std::uint64_t> integer(std::string_view name) const {
+        const auto value = get(name);
+        if (const auto* other = value ? std::get_if<OtherData>(&*value) : nullptr) return other->qword;
+        return number(name);
+    }
 
     /// Writes a REG_DWORD. Throws std::out_of_range for a number that is none.
     void set(std::string_view name, std::int64_t data);

@@ -35,6 +35,16 @@ ResultPair skippable(std::string_view skip_prefix, Body&& body) {
     return {true, guarded(skip_prefix, body).msg};
 }
 
+/// Runs a state checker's test. An error counts as "no".
+template <class Test>
+bool holds(Test&& test) {
+    try {
+        return test();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 /// Asks the host to end the process. It is no std::exception, so that no guard takes it for a failure.
 struct ExitRequest {
     int status = 0;
