@@ -51,6 +51,7 @@ private:
     };
 
     void add(const ui::Layout& layout);
+    void add(const ui::Element& element);
     const Part& part(const std::string& key) const;
     Part& part(const std::string& key);
 

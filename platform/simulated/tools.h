@@ -59,6 +59,7 @@ struct Network {
         {"nonsackrttresiliency", "disabled"},
         {"maxsynretransmissions", "2"},
         {"fastopen", "enabled"},
+        {"fastopenfallback", "enabled"},
         {"pacingprofile", "off"},
         {"heuristics", "disabled"},
     };

@@ -1,0 +1,173 @@
+#include "core/foundation/settings.h"
+
+#include <algorithm>
+#include <random>
+
+#include "core/foundation/constants.h"
+#include "platform/files.h"
+#include "platform/strings.h"
+
+namespace kestrova {
+namespace {
+
+void check_depth(int depth) {
+    if (depth > max_settings_depth) throw std::invalid_argument("the settings are nested too deeply");
+}
+
+void check_nesting(const Json& value, int depth) {
+    check_depth(depth);
+    if (!value.is_structured()) return;
+    for (const Json& member : value) {
+        check_nesting(member, depth + 1);
+    }
+}
+
+void check_is_object(const Json& settings) {
+    if (!settings.is_object()) throw std::invalid_argument("the settings are not a JSON object");
+}
+
+Json parse_settings(const std::string& text) {
+    Json settings = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
+        check_depth(depth);
+        return true;
+    });
+    check_is_object(settings);
+    return settings;
+}
+
+std::string settings_text(const Json& settings) {
+    check_is_object(settings);
+    check_nesting(settings, 0);
+    return replace_all(settings.dump(2), "\n", "\r\n");
+}
+
+void replace_contents(System& system, const std::string& file, std::string_view bytes) {
+    // Another process may be saving too, so each save has a sibling of its own.
+    const std::filesystem::path sibling = to_path(file + '.' + std::to_string(std::random_device()()) + ".tmp");
+    try {
+        write_file(sibling, bytes);
+        system.replace_file(sibling, to_path(file));
+    } catch (const std::exception&) {
+        std::error_code ignored;
+        std::filesystem::remove(sibling, ignored);
+        throw;
+    }
+}
+
+/// An error's text may quote the bytes of a broken file.
+void print_failure(Application& app, const std::string& prefix, const std::exception& error) {
+    std::string text = error.what();
+    if (!is_valid_utf8(text))
+        std::ranges::replace_if(
+            text, [](char c) { return (c & 0x80) != 0; }, '?');
+    app.machine.console.print(prefix + text);
+}
+
+}  // namespace
+
+bool _ensure_settings_dir(Application& app) {
+    const std::string folder = app.folders.get().SETTINGS_DIR;
+    if (path_exists(folder)) return true;
+    try {
+        std::filesystem::create_directories(to_path(folder));
+    } catch (const std::exception& error) {
+        print_failure(app, "創建設定目錄失敗: ", error);
+        return false;
+    }
+    app.machine.console.print("已創建設定目錄: " + folder);
+    return true;
+}
+
+Json _get_default_settings() {
+    return {
+        {"-TCP_NODELAY-", false},
+        {"-TCP_ACK_FREQ-", false},
+        {"-PING_OPTIMIZATIONS-", false},
+        {"-THROTTLING-", false},
+        {"-QOS_SCHEDULER-", false},
+        {"-QOS_APP-", "javaw.exe"},
+        {"-QOS_DSCP-", "46"},
+        {"-AUTO_TUNING-", false},
+        {"-ECN-", false},
+        {"-TIMESTAMPS-", false},
+        {"-CHIMNEY-", false},
+        {"-SCALING-", false},
+        {"-MEDIA_SENSING-", false},
+        {"-RSS-", false},
+        {"-RSC-", false},
+        {"-SYSTEM_RESPONSIVENESS-", false},
+        {"-GAME_PRIORITY-", false},
+        {"-MINECRAFT_KB_DELAY-", false},
+        {"-EXTREME_DELAY-", false},
+        {"-MAX_CONN-", "65534"},
+        {"-INITIAL_RTO-", "25"},
+        {"-TIMER_RESOLUTION-", false},
+        {"-DELIVERY_OPTIMIZATION-", false},
+        {"-BACKGROUND_APPS-", false},
+        {"-POWER_PLAN-", false},
+        {"-EXTREME_LOW_LAT-", false},
+        {"-NETBIOS-", false},
+        {"-LSO-", false},
+        {"-INTERRUPT_MODERATION-", false},
+        {"-TCP_CHECKSUM_OFFLOAD-", false},
+        {"-UDP_CHECKSUM_OFFLOAD-", false},
+        {"-DNS_CACHE_OPTIMIZATION-", false},
+        {"-NETWORK_BUFFER_OPTIMIZATION-", false},
+        {"-TCP_CONNECTION_OPTIMIZATION-", false},
+        {"-FAST_OPEN-", false},
+        {"-NONSACK_RTT-", false},
+        {"-MAX_SYN_RETRANS-", "2"},
+        {"-MAX_SYNRETX_VAL-", "2"},
+        {"-TCP_MAX_DUP_ACKS-", "2"},
+        {"-TCP_TIMEWAIT_DELAY-", "30"},
+        {"-AUTO_KICK-", true},
+        {"-PING_TARGET-", public_game_server},
+        {"-INTERFACE-", ""},
+        {"-INTERFACE_GUID-", ""},
+        {"-BACKGROUND_COLOR-", "#01143B"},
+        {"-SLIDER_DELAY-", 50},
+        {"-SLIDER_HITREG-", 50},
+        {"hotkeys", Json::object()},
+    };
+}
+
+Json _load_user_settings(Application& app) {
+    const std::scoped_lock lock(app.settings_lock);
+    _ensure_settings_dir(app);
+    const std::string file = app.folders.get().SETTINGS_FILE;
+    if (!path_exists(file)) {
+        app.machine.console.print("設定檔案不存在，將使用預設值: " + file);
+        return Json::object();
+    }
+    try {
+        Json settings = parse_settings(read_file(to_path(file)));
+        app.machine.console.print("已載入設定檔案: " + file);
+        return settings;
+    } catch (const std::exception& error) {
+        print_failure(app, "載入設定失敗: ", error);
+        return Json::object();
+    }
+}
+
+bool _save_user_settings(Application& app, const Json& settings) {
+    const std::scoped_lock lock(app.settings_lock);
+    if (!_ensure_settings_dir(app)) return false;
+    const std::string file = app.folders.get().SETTINGS_FILE;
+    try {
+        replace_contents(app.machine.system, file, settings_text(settings));
+    } catch (const std::exception& error) {
+        print_failure(app, "保存設定失敗: ", error);
+        return false;
+    }
+    app.machine.console.print("設定已保存到: " + file);
+    return true;
+}
+
+bool update_user_settings(Application& app, const std::function<void(Json&)>& change) {
+    const std::scoped_lock lock(app.settings_lock);
+    Json settings = _load_user_settings(app);
+    change(settings);
+    return _save_user_settings(app, settings);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,64 @@
+#include "platform/files.h"
+
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+namespace kestrova {
+namespace {
+
+[[noreturn]] void throw_file_error(const std::filesystem::path& path) {
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), to_text(path));
+}
+
+}  // namespace
+
+std::filesystem::path to_path(std::string_view text) {
+    return std::u8string(text.begin(), text.end());
+}
+
+std::string to_text(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::string join_path(std::string_view folder, std::string_view name) {
+    return to_text(to_path(folder) / to_path(name));
+}
+
+std::string parent_folder(std::string_view path) {
+    return to_text(to_path(path).parent_path());
+}
+
+bool path_exists(std::string_view path) {
+    try {
+        return std::filesystem::exists(to_path(path));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    std::array<char, 16384> block;
+    while (file) {
+        file.read(block.data(), block.size());
+        bytes.append(block.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    if (!file.eof() || file.bad()) throw_file_error(path);
+    return bytes;
+}
+
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) throw_file_error(path);
+    file << bytes;
+    file.close();
+    if (!file) throw_file_error(path);
+}
+
+}  // namespace kestrova

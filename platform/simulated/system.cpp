@@ -1,0 +1,118 @@
+#include "platform/simulated/system.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/error.h"
+#include "platform/strings.h"
+
+namespace kestrova::simulated {
+
+void System::check(const std::string& operation) {
+    if (state.lock()->broken.contains(operation)) {
+        throw SystemError(SystemError::Kind::missing, 127, "The specified procedure could not be found.");
+    }
+}
+
+void System::record(const std::string& operation, const std::string& arguments) {
+    check(operation);
+    state.lock()->journal.push_back(arguments.empty() ? operation : operation + ' ' + arguments);
+}
+
+std::optional<std::string> System::special_folder(int csidl) {
+    check("special_folder");
+    const auto locked = state.lock();
+    const auto found = locked->special_folders.find(csidl);
+    if (found == locked->special_folders.end()) return std::nullopt;
+    return found->second;
+}
+
+std::string System::locale() {
+    check("locale");
+    return state.lock()->locale;
+}
+
+void System::add_font(const std::string& file, std::uint32_t flags) {
+    record("add_font", fmt::format("{} {}", file, flags));
+}
+
+void System::notify_shell() {
+    record("notify_shell");
+}
+
+void System::replace_file(const std::filesystem::path& source, const std::filesystem::path& target) {
+    check("replace_file");
+    std::filesystem::rename(source, target);
+}
+
+bool System::is_admin() {
+    check("is_admin");
+    return state.lock()->admin;
+}
+
+void System::start_elevated(const std::string& program, const std::vector<std::string>& arguments) {
+    record("start_elevated", arguments.empty() ? program : program + ' ' + join(arguments, " "));
+}
+
+bool System::begin_timer_period(std::uint32_t milliseconds) {
+    record("begin_timer_period", std::to_string(milliseconds));
+    return state.lock()->grants_timer_period;
+}
+
+void System::end_timer_period(std::uint32_t milliseconds) {
+    record("end_timer_period", std::to_string(milliseconds));
+}
+
+bool System::request_timer_resolution(std::uint32_t hundreds_of_ns, bool set) {
+    record("request_timer_resolution", fmt::format("{} {}", hundreds_of_ns, set));
+    return state.lock()->grants_timer_resolution;
+}
+
+std::uint32_t System::priority_class() {
+    check("priority_class");
+    return state.lock()->priority_class;
+}
+
+void System::set_priority_class(std::uint32_t priority_class) {
+    record("set_priority_class", std::to_string(priority_class));
+    state.lock()->priority_class = priority_class;
+}
+
+int System::thread_priority() {
+    check("thread_priority");
+    return state.lock()->thread_priority;
+}
+
+void System::set_thread_priority(int priority) {
+    record("set_thread_priority", std::to_string(priority));
+    state.lock()->thread_priority = priority;
+}
+
+std::uint32_t System::process_id() {
+    return state.lock()->process_id;
+}
+
+std::uint32_t System::processor_count() {
+    check("processor_count");
+    return state.lock()->processor_count;
+}
+
+std::vector<std::string> System::resolve_ipv4(const std::string& host) {
+    const auto locked = state.lock();
+    if (const auto found = locked->hosts.find(host); found != locked->hosts.end()) return found->second;
+    const std::vector<std::string> octets = split(host, ".");
+    if (octets.size() == 4 && std::ranges::all_of(octets, is_digits)) return {host};
+    throw SystemError(SystemError::Kind::other, 11001, "No such host is known.");
+}
+
+std::chrono::duration<double> System::now() {
+    return state.lock()->clock;
+}
+
+void System::wait(std::chrono::milliseconds duration) {
+    record("wait", std::to_string(duration.count()));
+    state.lock()->clock += duration;
+}
+
+}  // namespace kestrova::simulated

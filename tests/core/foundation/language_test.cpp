@@ -1,0 +1,81 @@
+#include "core/foundation/language.h"
+
+#include <set>
+
+#include "core/foundation/settings.h"
+#include "platform/files.h"
+#include "platform/strings.h"
+#include "tests/support/fixtures.h"
+
+namespace kestrova {
+namespace {
+
+std::vector<std::string> placeholders(std::string_view text) {
+    std::vector<std::string> names = split(text, "{");
+    names.erase(names.begin());
+    for (std::string& name : names) {
+        name.resize(name.find('}'));
+    }
+    return names;
+}
+
+TEST(Texts, EveryKeyStandsOnceWithTheSamePlaceholdersInBothLanguages) {
+    std::set<std::string_view> keys;
+    for (const TextEntry& entry : I18N) {
+        keys.insert(entry.key);
+        EXPECT_FALSE(entry.zh_tw.empty() || entry.en_us.empty()) << entry.key;
+        EXPECT_EQ(placeholders(entry.zh_tw), placeholders(entry.en_us)) << entry.key;
+    }
+    EXPECT_EQ(I18N.size(), 267U);
+    EXPECT_EQ(keys.size(), I18N.size());
+}
+
+TEST(Texts, AMissingTextGivesTheFallbackOrItsKey) {
+    EXPECT_EQ(t("zh-TW", "status.enabled", "fallback"), "已啟用");
+    EXPECT_EQ(t("en-US", "status.enabled"), "Enabled");
+    EXPECT_EQ(t("fr-FR", "status.enabled"), "status.enabled");
+    EXPECT_EQ(t("en-US", "no.such.key", "fallback"), "fallback");
+}
+
+using LanguageTest = ApplicationTest;
+
+TEST_F(LanguageTest, TheInstallersChoiceIsSavedAndConsumed) {
+    _save_user_settings(app, {{"APP_LANG", "en-US"}, {"other", 1}});
+    pc.environment.set("KESTROVA_OPTIMIZER_LANG", "zh-TW");
+
+    init_app_lang(app);
+
+    EXPECT_EQ(t(app, "status.enabled"), "已啟用");
+    EXPECT_EQ(_load_user_settings(app), Json({{"APP_LANG", "zh-TW"}, {"other", 1}}));
+    EXPECT_EQ(pc.environment.get("KESTROVA_OPTIMIZER_LANG"), std::nullopt);
+    EXPECT_THAT(pc.console.lines(), testing::Contains("偵測到首次啟動語言設定: zh-TW，正在儲存..."));
+}
+
+TEST_F(LanguageTest, OtherwiseTheSavedLanguageDecidesAndThenTheLocale) {
+    struct Case {
+        Json saved;
+        const char* locale;
+        const char* expected;
+    };
+    pc.environment.set("KESTROVA_OPTIMIZER_LANG", "EN-US");
+    for (const auto& [saved, locale, expected] : {Case{"zh-TW", "en_US", "zh-TW"}, Case{"en-US", "zh_TW", "en-US"},
+                                                  Case{"ja-JP", "ZH-cn", "zh-TW"}, Case{7, "de_DE", "en-US"}}) {
+        _save_user_settings(app, {{"APP_LANG", saved}});
+        pc.system.state.lock()->locale = locale;
+        init_app_lang(app);
+        EXPECT_EQ(app.APP_LANG.get(), expected) << saved;
+        EXPECT_EQ(_load_user_settings(app)["APP_LANG"], saved);
+    }
+    EXPECT_EQ(pc.environment.get("KESTROVA_OPTIMIZER_LANG"), "EN-US");
+}
+
+TEST_F(LanguageTest, AnUnreadableLocaleGivesEnglishAndSavesNothing) {
+    app.APP_LANG.set("zh-TW");
+    pc.system.state.lock()->broken = {"locale"};
+    init_app_lang(app);
+    EXPECT_EQ(app.APP_LANG.get(), "en-US");
+    EXPECT_FALSE(path_exists(app.folders.get().SETTINGS_FILE));
+}
+
+}  // namespace
+}  // namespace kestrova

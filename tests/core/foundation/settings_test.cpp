@@ -1,0 +1,86 @@
+#include "core/foundation/settings.h"
+
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/strings.h"
+#include "tests/support/fixtures.h"
+
+namespace kestrova {
+namespace {
+
+using testing::ElementsAre;
+using testing::StartsWith;
+
+class SettingsTest : public ApplicationTest {
+protected:
+    std::string stored() const { return read_file(to_path(file)); }
+
+    const std::string folder = app.folders.get().SETTINGS_DIR;
+    const std::string file = app.folders.get().SETTINGS_FILE;
+};
+
+TEST_F(SettingsTest, TheFirstLoadMakesTheFolderButNoFile) {
+    EXPECT_EQ(_load_user_settings(app), Json::object());
+    EXPECT_THAT(pc.console.lines(), ElementsAre("已創建設定目錄: " + folder, "設定檔案不存在，將使用預設值: " + file));
+    EXPECT_FALSE(path_exists(file));
+}
+
+TEST_F(SettingsTest, TheFileKeepsOrderKindsAndChineseText) {
+    ASSERT_TRUE(_save_user_settings(app, {{"z", "乙太\n網路"}, {"a", 50.0}, {"hotkeys", Json::object()}}));
+    EXPECT_EQ(stored(), "{\r\n  \"z\": \"乙太\\n網路\",\r\n  \"a\": 50.0,\r\n  \"hotkeys\": {}\r\n}");
+
+    ASSERT_TRUE(_save_user_settings(app, _get_default_settings()));
+    const Json loaded = _load_user_settings(app);
+    EXPECT_EQ(loaded, _get_default_settings());
+    EXPECT_EQ(loaded.size(), 48U);
+}
+
+TEST_F(SettingsTest, ABrokenFileLoadsAsEmptyAndIsLeftAlone) {
+    _ensure_settings_dir(app);
+    const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"b\":1}";
+    for (const std::string& text : std::vector<std::string>{"", "{\"a\":", "[1]", "null", "{\"a\":\"\xff\"}", deep}) {
+        write_file(to_path(file), text);
+        pc.console.clear();
+        EXPECT_EQ(_load_user_settings(app), Json::object());
+        EXPECT_THAT(pc.console.lines(),
+                    ElementsAre(AllOf(StartsWith("載入設定失敗: "), testing::Truly(is_valid_utf8))));
+        EXPECT_EQ(stored(), text);
+    }
+}
+
+TEST_F(SettingsTest, AFailedSaveLeavesTheEarlierSettingsAndNoLitter) {
+    _save_user_settings(app, {{"kept", true}});
+    const std::string before = stored();
+    pc.console.clear();
+
+    EXPECT_FALSE(_save_user_settings(app, {{"no text", "\xff"}}));
+    EXPECT_FALSE(_save_user_settings(
+        app, {{"could not be loaded", Json::parse(std::string(200, '[') + std::string(200, ']'))}}));
+    pc.system.state.lock()->broken = {"replace_file"};
+    EXPECT_FALSE(_save_user_settings(app, {{"kept", false}}));
+
+    EXPECT_THAT(pc.console.lines(), AllOf(testing::SizeIs(3), testing::Each(StartsWith("保存設定失敗: "))));
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(to_path(folder)), {}), 1);
+}
+
+TEST_F(SettingsTest, AFolderThatCannotBeMadeFailsTheSave) {
+    write_file(to_path(disk / "file"), "");
+    app.folders.lock()->SETTINGS_DIR = disk / "file/below";
+    EXPECT_FALSE(_save_user_settings(app, Json::object()));
+    EXPECT_THAT(pc.console.lines(), ElementsAre(StartsWith("創建設定目錄失敗: ")));
+}
+
+TEST_F(SettingsTest, UpdatesSideBySideLoseNothing) {
+    const auto count = [&] {
+        for (int round = 0; round < 20; ++round) {
+            update_user_settings(app, [](Json& settings) { settings["count"] = settings.value("count", 0) + 1; });
+        }
+    };
+    { const std::jthread first(count), second(count), third(count); }
+    EXPECT_EQ(_load_user_settings(app)["count"], 60);
+}
+
+}  // namespace
+}  // namespace kestrova
