@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/system.h"
+
+namespace kestrova::windows {
+
+class System final : public kestrova::System {
+public:
+    std::optional<std::string> special_folder(int csidl) override;
+    std::string locale() override;
+    void add_font(const std::string& file, std::uint32_t flags) override;
+    void notify_shell() override;
+    void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
+    bool is_admin() override;
+    void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
+    bool begin_timer_period(std::uint32_t milliseconds) override;
+    void end_timer_period(std::uint32_t milliseconds) override;
+    bool request_timer_resolution(std::uint32_t hundreds_of_ns, bool set) override;
+    std::uint32_t priority_class() override;
+    void set_priority_class(std::uint32_t priority_class) override;
+    int thread_priority() override;
+    void set_thread_priority(int priority) override;
+    std::uint32_t process_id() override;
+    std::uint32_t processor_count() override;
+    std::vector<std::string> resolve_ipv4(const std::string& host) override;
+    std::chrono::duration<double> now() override;
+    void wait(std::chrono::milliseconds duration) override;
+};
+
+}  // namespace kestrova::windows
