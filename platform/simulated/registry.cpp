@@ -27,6 +27,8 @@ bool lies_within_any(std::string_view id, const std::vector<std::string>& ancest
     return std::ranges::any_of(ancestors, [&](const std::string& ancestor) { return lies_within(id, ancestor); });
 }
 
+}  // namespace
+
 struct StoredKey {
     /// As it was spelled when the key was created; so are the names of its values.
     std::string name;
@@ -47,8 +49,6 @@ struct StoredKey {
         return found->second;
     }
 };
-
-}  // namespace
 
 struct Registry::State {
     std::map<std::string, StoredKey> keys;
