@@ -3,7 +3,10 @@
 #include <array>
 #include <cerrno>
 #include <fstream>
+#include <random>
 #include <system_error>
+
+#include "platform/system.h"
 
 namespace kestrova {
 namespace {
@@ -39,6 +42,11 @@ bool path_exists(std::string_view path) {
     }
 }
 
+bool is_same_file(std::string_view one, std::string_view other) {
+    std::error_code ignored;
+    return std::filesystem::equivalent(to_path(one), to_path(other), ignored);
+}
+
 std::string read_file(const std::filesystem::path& path) {
     errno = 0;
     std::ifstream file(path, std::ios::binary);
@@ -59,6 +67,19 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
     file << bytes;
     file.close();
     if (!file) throw_file_error(path);
+}
+
+void replace_contents(System& system, const std::string& file, std::string_view bytes) {
+    // Another process may be writing too, so each call has a sibling of its own.
+    const std::filesystem::path sibling = to_path(file + '.' + std::to_string(std::random_device()()) + ".tmp");
+    try {
+        write_file(sibling, bytes);
+        system.replace_file(sibling, to_path(file));
+    } catch (const std::exception&) {
+        std::error_code ignored;
+        std::filesystem::remove(sibling, ignored);
+        throw;
+    }
 }
 
 }  // namespace kestrova

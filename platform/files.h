@@ -8,6 +8,8 @@
 
 namespace kestrova {
 
+class System;
+
 std::filesystem::path to_path(std::string_view text);
 std::string to_text(const std::filesystem::path& path);
 
@@ -20,9 +22,15 @@ std::string parent_folder(std::string_view path);
 /// Whether anything of that name exists. Never throws.
 bool path_exists(std::string_view path);
 
+/// Whether both exist and are one file or folder, however they are spelled.
+bool is_same_file(std::string_view one, std::string_view other);
+
 std::string read_file(const std::filesystem::path& path);
 
 /// Writes the bytes as they are, in place of any file of that name.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+/// Writes a sibling and renames it over the file, so that a failure leaves an earlier file whole.
+void replace_contents(System& system, const std::string& file, std::string_view bytes);
 
 }  // namespace kestrova

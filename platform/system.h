@@ -23,6 +23,8 @@ public:
     virtual void notify_shell() = 0;
     /// Flushes `source` to the disk and renames it over `target` in one step.
     virtual void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) = 0;
+    /// Whether the path itself is a symbolic link or a junction. False for one that does not exist.
+    virtual bool is_link(const std::filesystem::path& path) = 0;
 
     virtual bool is_admin() = 0;
     /// Asks the shell to start a program as administrator. A declined prompt is no error.

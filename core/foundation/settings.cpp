@@ -1,7 +1,6 @@
 #include "core/foundation/settings.h"
 
 #include <algorithm>
-#include <random>
 
 #include "core/foundation/constants.h"
 #include "platform/files.h"
@@ -39,19 +38,6 @@ std::string settings_text(const Json& settings) {
     check_is_object(settings);
     check_nesting(settings, 0);
     return replace_all(settings.dump(2), "\n", "\r\n");
-}
-
-void replace_contents(System& system, const std::string& file, std::string_view bytes) {
-    // Another process may be saving too, so each save has a sibling of its own.
-    const std::filesystem::path sibling = to_path(file + '.' + std::to_string(std::random_device()()) + ".tmp");
-    try {
-        write_file(sibling, bytes);
-        system.replace_file(sibling, to_path(file));
-    } catch (const std::exception&) {
-        std::error_code ignored;
-        std::filesystem::remove(sibling, ignored);
-        throw;
-    }
 }
 
 /// An error's text may quote the bytes of a broken file.

@@ -46,6 +46,11 @@ void System::replace_file(const std::filesystem::path& source, const std::filesy
     std::filesystem::rename(source, target);
 }
 
+bool System::is_link(const std::filesystem::path& path) {
+    check("is_link");
+    return std::filesystem::is_symlink(path);
+}
+
 bool System::is_admin() {
     check("is_admin");
     return state.lock()->admin;

@@ -42,6 +42,7 @@ public:
     void notify_shell() override;
     /// Renames on the real disk.
     void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
+    bool is_link(const std::filesystem::path& path) override;
     bool is_admin() override;
     void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
     bool begin_timer_period(std::uint32_t milliseconds) override;
