@@ -14,4 +14,8 @@ inline const std::vector<std::string> config_extensions{".txt", ".json"};
 bool _clean_install_dir_preserving_configs(Machine& machine, const std::string& install_path,
                                            const std::vector<std::string>& preserve_exts = config_extensions);
 
+/// Removes a folder with everything in it; of a link, only the link. A missing folder is no error. The first failure
+/// throws.
+void remove_folder(Machine& machine, const std::string& folder);
+
 }  // namespace kestrova

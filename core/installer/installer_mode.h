@@ -20,6 +20,6 @@ std::string _install_config_path(const Program& program);
 bool is_marked_installed(const std::string& folder);
 
 /// Writes that file, so that the executable in the folder starts as the desktop program. Throws when it cannot.
-void mark_installed(const std::string& folder);
+void mark_installed(Machine& machine, const std::string& folder);
 
 }  // namespace kestrova

@@ -14,6 +14,12 @@ ResultPair register_app_for_uninstallation_and_shell_integration(
     Machine& machine, const std::string& install_path, const std::string& target_exe_path,
     const std::string& app_friendly_name = product::app_name);
 
+/// The folder that the uninstall entry names. Nothing when there is no entry, or it cannot be read.
+std::optional<std::string> recorded_install_location(Machine& machine);
+
+/// Removes what the registration of an installed copy wrote, and gives a line for each removal that failed.
+std::vector<std::string> unregister_app(Machine& machine);
+
 /// Tells the shell that associations and icons have changed, and prints how that went.
 void _notify_shell_of_changes(Machine& machine);
 

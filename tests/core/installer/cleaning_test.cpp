@@ -1,0 +1,45 @@
+#include "core/installer/cleaning.h"
+
+#include "tests/core/installer/installer_fixture.h"
+
+namespace kestrova {
+namespace {
+
+using namespace testing;
+using Cleaning = InstallerTest;
+
+TEST_F(Cleaning, KeepsConfigurationFilesAndTheFoldersThatHoldThem) {
+    for (const char* name :
+         {"notes.txt", "app.exe", "data.txt.bak", "a/b/Settings.JSON", "a/b/x.dll", "c.txt/d/程式"}) {
+        put_file(join_path(folder, name));
+    }
+    EXPECT_TRUE(_clean_install_dir_preserving_configs(machine, folder));
+    EXPECT_THAT(contents_of(folder), ElementsAre("a", "a/b", "a/b/Settings.JSON", "notes.txt"));
+
+    EXPECT_TRUE(_clean_install_dir_preserving_configs(machine, folder, {".TXT"}));
+    EXPECT_THAT(contents_of(folder), ElementsAre("notes.txt"));
+
+    EXPECT_TRUE(_clean_install_dir_preserving_configs(machine, folder, {}));
+    EXPECT_THAT(contents_of(folder), IsEmpty());
+    EXPECT_TRUE(_clean_install_dir_preserving_configs(machine, disk / "missing"));
+}
+
+// MinGW's library cannot make a link.
+#ifndef _WIN32
+TEST_F(Cleaning, NothingIsDeletedThroughALink) {
+    put_file(disk / "Saves/world.dat");
+    put_file(installed);
+    std::filesystem::create_directory_symlink(disk / "Saves", join_path(folder, "link"));
+    std::filesystem::create_directory_symlink(disk / "Saves", disk / "link");
+
+    EXPECT_TRUE(_clean_install_dir_preserving_configs(machine, folder));
+    EXPECT_THAT(contents_of(folder), ElementsAre("link"));
+    remove_folder(machine, folder);
+    remove_folder(machine, disk / "link");
+    EXPECT_FALSE(path_exists(folder) || path_exists(disk / "link"));
+    EXPECT_THAT(contents_of(disk / "Saves"), ElementsAre("world.dat"));
+}
+#endif
+
+}  // namespace
+}  // namespace kestrova
