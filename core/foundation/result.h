@@ -14,6 +14,11 @@ struct ResultPair {
     bool operator==(const ResultPair&) const = default;
 };
 
+/// A flag as a result's text shows it.
+constexpr std::string_view flag_text(bool flag) {
+    return flag ? "True" : "False";
+}
+
 /// Runs a setter's body, which gives its success text or a whole pair. An error becomes the failure pair, with the
 /// error's text behind the prefix.
 template <class Body>

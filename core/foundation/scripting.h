@@ -26,6 +26,9 @@ struct StrippedResult {
     std::int64_t status = 0;
     std::string out;
     std::string err;
+
+    /// The error output, or the standard output when there is none.
+    const std::string& detail() const { return err.empty() ? out : err; }
 };
 
 StrippedResult run_stripped(Machine& machine, const Words& words);

@@ -2,12 +2,16 @@
 
 // Adapter settings that PowerShell changes. A cmdlet's exit status is reported in the text, and is no failure.
 
+#include <string>
 #include <string_view>
 
 #include "core/foundation/machine.h"
 #include "core/foundation/result.h"
 
 namespace kestrova {
+
+/// The script that runs one cmdlet on one adapter, with its errors silenced.
+std::string adapter_cmdlet(std::string_view cmdlet, std::string_view interface_alias, std::string_view parameters = {});
 
 /// Turning power management on again leaves the two energy-saving properties as they are.
 ResultPair set_adapter_power_latency(Machine& machine, std::string_view interface_alias, bool disable = true);

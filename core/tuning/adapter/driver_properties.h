@@ -10,7 +10,7 @@
 namespace kestrova {
 
 /// The first driver key that carries the GUID (braces included, in any case), opened for writing. Throws when the
-/// adapters cannot be listed, or the key that matches is refused.
+/// class key or the key that matches is refused; any other key that cannot be read is passed over.
 std::optional<RegistryKey> find_adapter_class_subkey(Machine& machine, std::string_view guid);
 
 inline constexpr int default_adapter_buffers = 512;

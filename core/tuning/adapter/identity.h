@@ -33,6 +33,9 @@ NetworkInterfaces find_network_interfaces(Machine& machine, ui::Toolkit& toolkit
 /// Asks PowerShell, then `wmic`, and gives the fallback when neither knows. The GUID may lack its braces.
 std::string get_interface_alias_by_guid(Machine& machine, std::string_view guid, std::string_view fallback_name = {});
 
+/// The `netsh` command that switches a connection on or off.
+Words adapter_switch_command(std::string_view interface_name, bool enable);
+
 /// Takes the connection down for a second. Whatever goes wrong, it tries to bring it up again.
 ResultPair restart_network_adapter(Machine& machine, const std::string& interface_name);
 

@@ -14,7 +14,7 @@ namespace kestrova {
 /// Expedited forwarding, the DSCP value for traffic that must not wait.
 inline constexpr int expedited_dscp = 46;
 
-inline constexpr std::string_view no_nagle_value = "Do not use Nagle";
+inline constexpr std::string_view no_nagle_value_name = "Do not use Nagle";
 inline constexpr std::string_view dscp_value_name = "DSCP Value";
 
 /// The key of an application's policy. Throws std::invalid_argument for a name that would lead to some other key.

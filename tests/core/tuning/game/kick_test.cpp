@@ -1,0 +1,130 @@
+#include "core/tuning/game/kick.h"
+
+#include <cmath>
+
+#include "platform/strings.h"
+#include "tests/core/tuning/game/fixture.h"
+
+namespace kestrova {
+namespace {
+
+using namespace testing;
+
+class KickTest : public GameTest {
+protected:
+    void start_game() { pc.commands.answer("-Name java ", {.out = "C:\\Al's\\java.exe\r\n"}); }
+    bool adapter_is_up() { return pc.commands.network.lock()->adapters[0].enabled; }
+
+    /// "MC_TEMP_BLOCK_" and the time, as the first rule was named.
+    std::string rule_name() const {
+        const std::string quoted = split(scripts().at(2), "'").at(1);
+        return quoted.substr(0, quoted.rfind('_'));
+    }
+
+    std::string removal(const std::string& direction) const {
+        return "Remove-NetFirewallRule -DisplayName '" + rule_name() + "_" + direction +
+               "' -ErrorAction SilentlyContinue";
+    }
+};
+
+TEST_F(KickTest, BlocksClosesTogglesAndUnblocks) {
+    start_game();
+    pc.commands.answer("Close-NetTCPConnection", {.out = "closed=2\r\n"});
+    pc.commands.answer("-Direction Inbound", {.status = 1, .out = "unread", .err = " denied "});
+
+    EXPECT_EQ(kick_minecraft_sessions(machine, 5, "Ethernet"), (ResultPair{true,
+                                                                           "[fw add Outbound] rc=0 \n"
+                                                                           "[fw add Inbound] rc=1 denied\n"
+                                                                           "[close tcp] rc=0 closed=2\n"
+                                                                           "[if down Ethernet] rc=0 \n"
+                                                                           "[if up Ethernet] rc=0 \n"
+                                                                           "[fw del] done\n"
+                                                                           "[result] aggressive toggle=True"}));
+
+    const auto addition = [&](const std::string& direction) {
+        return "New-NetFirewallRule -DisplayName '" + rule_name() + "_" + direction + "' -Direction " + direction +
+               R"( -Action Block -Program 'C:\Al''s\java.exe' -Profile Any -ErrorAction SilentlyContinue)";
+    };
+    EXPECT_THAT(rule_name(), MatchesRegex("MC_TEMP_BLOCK_[0-9]{10}"));
+    EXPECT_THAT(
+        scripts(),
+        ElementsAre(
+            "(Get-Process -Name javaw -ErrorAction SilentlyContinue | Select-Object -First 1 -ExpandProperty Path)",
+            StartsWith("(Get-Process -Name java "), addition("Outbound"), addition("Inbound"),
+            HasSubstr("Close-NetTCPConnection"),
+            "Disable-NetAdapter -Name 'Ethernet' -Confirm:$false -ErrorAction SilentlyContinue",
+            "Enable-NetAdapter -Name 'Ethernet' -Confirm:$false -ErrorAction SilentlyContinue", removal("Outbound"),
+            removal("Inbound")));
+    EXPECT_THAT(pc.system.journal(), ElementsAre("wait 5000"));
+}
+
+TEST_F(KickTest, WithoutGameOrAdapterStepOnlyTheConnectionsAreTried) {
+    const std::string log = "[close tcp] rc=0 nocmdlet\n[close tcp] Close-NetTCPConnection 不可用，改走斷網卡";
+    pc.commands.answer("-Name javaw ", {.status = 1, .out = "no path"});
+
+    EXPECT_EQ(kick_minecraft_sessions(machine, std::nan(""), "Ethernet", false), (ResultPair{true, log}));
+    EXPECT_EQ(kick_minecraft_sessions(machine), (ResultPair{true, log + "\n[result] aggressive toggle=False"}));
+    EXPECT_THAT(scripts(), SizeIs(6));
+    EXPECT_THAT(pc.system.journal(), IsEmpty());
+}
+
+TEST_F(KickTest, NetshStandsInForTheCmdletsWithTheAliasQuoted) {
+    const std::string alias = "$a \"b” `c";
+    pc.commands.network.lock()->adapters[0].alias = alias;
+    pc.commands.answer("able-NetAdapter", {.status = 1});
+
+    const std::string log = kick_minecraft_sessions(machine, -3, alias).msg;
+
+    EXPECT_THAT(log, HasSubstr("[if down " + alias + "] rc=1 \n[if down (netsh) " + alias + "] rc=0 "));
+    EXPECT_THAT(log, HasSubstr("[if up " + alias + "] rc=1 \n[if up (netsh) " + alias + "] rc=0 "));
+    EXPECT_THAT(scripts(), Contains("& netsh interface set interface name=\"`$a `\"b`” ``c\" admin=disable"));
+    EXPECT_THAT(pc.system.journal(), ElementsAre("wait 1000"));
+    EXPECT_TRUE(adapter_is_up());
+}
+
+TEST_F(KickTest, TheLastLineTellsWhetherTheAdapterWasToggled) {
+    const std::pair<Words, std::string> cases[] = {
+        {{"Enable-NetAdapter", "admin=enable"}, "True"},    {{"Disable-NetAdapter"}, "True"},
+        {{"Disable-NetAdapter", "admin=disable"}, "False"}, {{"able-NetAdapter", "admin=disable"}, "True"},
+        {{"able-NetAdapter", "admin="}, "False"},
+    };
+    for (const auto& [failing, toggled] : cases) {
+        pc.reset();
+        for (const std::string& command : failing) {
+            pc.commands.answer(command, {.status = 1});
+        }
+        EXPECT_THAT(kick_minecraft_sessions(machine, 1, "Ethernet"), FieldsAre(true, EndsWith("toggle=" + toggled)))
+            << join(failing, ", ");
+    }
+}
+
+TEST_F(KickTest, AnErrorAtAnyStepLeavesTheAdapterUpAndTheGameUnblocked) {
+    const simulated::Answer refused{.failure = Failure::refused};
+    const simulated::Answer undecodable{.err = simulated::Bytes{"\xff\xff"}};
+    const std::pair<std::string, simulated::Answer> cases[] = {
+        {"New-NetFirewallRule", undecodable}, {"Close-NetTCPConnection", refused},  {"Disable-NetAdapter", undecodable},
+        {"Enable-NetAdapter", refused},       {"_Outbound' -ErrorAction", refused},
+    };
+    for (const auto& [command, answer] : cases) {
+        SCOPED_TRACE(command);
+        pc.reset();
+        start_game();
+        pc.commands.answer(command, answer);
+        // A command whose output is garbled has done its work nevertheless.
+        pc.commands.network.lock()->adapters[0].enabled = command != "Disable-NetAdapter";
+
+        EXPECT_THAT(kick_minecraft_sessions(machine, 1, "Ethernet"), FieldsAre(false, StartsWith("強制斷線失敗：")));
+        EXPECT_TRUE(adapter_is_up());
+        EXPECT_THAT(scripts(), IsSupersetOf({removal("Outbound"), removal("Inbound")}));
+    }
+}
+
+TEST_F(KickTest, AWaitThatCannotBeMadeNeverTakesTheAdapterDown) {
+    for (const double seconds : {1e30, std::nan("")}) {
+        EXPECT_FALSE(kick_minecraft_sessions(machine, seconds, "Ethernet").success);
+    }
+    EXPECT_THAT(scripts(), Not(Contains(HasSubstr("-NetAdapter"))));
+}
+
+}  // namespace
+}  // namespace kestrova
