@@ -1,8 +1,11 @@
 #include "platform/windows/program_search.h"
 
+#include <array>
+
 #include "platform/strings.h"
 #include "platform/windows/buffers.h"
 #include "platform/windows/environment.h"
+#include "platform/windows/handles.h"
 #include "platform/windows/text.h"
 
 namespace kestrova::windows {
@@ -15,9 +18,14 @@ bool is_file(const fs::path& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool is_same_folder(const fs::path& one, const fs::path& other) {
-    std::error_code unreadable;
-    return fs::equivalent(one, other, unreadable);
+/// The same for every spelling of a folder's name, and through every link to it.
+std::array<DWORD, 3> folder_identity(const fs::path& folder) {
+    const KernelHandle opened =
+        own(CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION file{};
+    check(GetFileInformationByHandle(opened.get(), &file));
+    return {file.dwVolumeSerialNumber, file.nFileIndexHigh, file.nFileIndexLow};
 }
 
 std::optional<fs::path> find_in_windows(const fs::path& file) {
@@ -33,7 +41,8 @@ std::optional<fs::path> find_on_path(const fs::path& file) {
         const fs::path folder = widen(replace_all(entry, "\"", ""));
         // A relative entry leads into the working folder.
         if (!folder.is_absolute() || !is_file(folder / file)) continue;
-        if (is_same_folder(folder, own_executable().parent_path()) || is_same_folder(folder, ".")) continue;
+        const auto identity = folder_identity(folder);
+        if (identity == folder_identity(own_executable().parent_path()) || identity == folder_identity(".")) continue;
         return folder / file;
     }
     return std::nullopt;

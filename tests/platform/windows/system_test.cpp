@@ -1,0 +1,75 @@
+#include "platform/files.h"
+#include "platform/windows/handles.h"
+#include "platform/windows/pc.h"
+#include "platform/windows/text.h"
+#include "tests/support/errors.h"
+#include "tests/support/fixtures.h"
+
+namespace kestrova {
+namespace {
+
+class RealSystem : public testing::Test {
+protected:
+    windows::Pc pc;
+    TemporaryFolder disk;
+};
+
+TEST_F(RealSystem, KnowsItsFoldersLocaleAndAddresses) {
+    EXPECT_EQ(pc.system.special_folder(25), R"(C:\users\Public\Desktop)");
+    EXPECT_EQ(pc.system.special_folder(0xFE), std::nullopt);
+    EXPECT_EQ(pc.system.locale(), "zh-TW");
+    EXPECT_THAT(pc.system.resolve_ipv4("127.0.0.7"),
+                testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each("127.0.0.7")));
+}
+
+TEST_F(RealSystem, ReplacesAFileOrLeavesItWhole) {
+    const auto source = to_path(disk / "新.tmp");
+    const auto target = to_path(disk / "設定.json");
+    write_file(source, "new");
+    write_file(target, "old");
+    pc.system.replace_file(source, target);
+    EXPECT_THAT([&] { pc.system.replace_file(source, target); }, FailsAs(SystemError::Kind::missing));
+    EXPECT_EQ(read_file(target), "new");
+}
+
+TEST_F(RealSystem, TimerRequestsAndPrioritiesReachWindows) {
+    EXPECT_TRUE(pc.system.begin_timer_period(1));
+    pc.system.end_timer_period(1);
+    EXPECT_FALSE(pc.system.begin_timer_period(0));
+    EXPECT_TRUE(pc.system.request_timer_resolution(5000, true));
+    EXPECT_TRUE(pc.system.request_timer_resolution(5000, false));
+    EXPECT_FALSE(pc.system.request_timer_resolution(5000, false));
+
+    for (const auto& [priority_class, priority] : {std::pair{128U, 2}, {32U, 0}}) {
+        pc.system.set_priority_class(priority_class);
+        pc.system.set_thread_priority(priority);
+        EXPECT_EQ(pc.system.priority_class(), priority_class);
+        EXPECT_EQ(pc.system.thread_priority(), priority);
+    }
+}
+
+TEST_F(RealSystem, EmptyVariableDiffersFromAMissingOne) {
+    for (const std::string& value : {std::string(), std::string(3000, 'x') + "尾"}) {
+        SetEnvironmentVariableW(L"KESTROVA_PROBE", windows::widen(value).c_str());
+        EXPECT_EQ(pc.environment.get("kestrova_probe"), value);
+    }
+    pc.environment.unset("KESTROVA_PROBE");
+    EXPECT_EQ(pc.environment.get("KESTROVA_PROBE"), std::nullopt);
+    EXPECT_NO_THROW(pc.environment.unset("KESTROVA_PROBE"));
+}
+
+TEST_F(RealSystem, ConsolePrintsUtf8OrDropsTheLine) {
+    const auto log = to_path(disk / "log.txt");
+    const windows::KernelHandle file = windows::own(
+        CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, 0, nullptr));
+    const HANDLE first_output = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+    pc.console.print("dropped");
+    SetStdHandle(STD_OUTPUT_HANDLE, file.get());
+    pc.console.print("[熱切換] one\ntwo");
+    SetStdHandle(STD_OUTPUT_HANDLE, first_output);
+    EXPECT_EQ(read_file(log), "[熱切換] one\r\ntwo\r\n");
+}
+
+}  // namespace
+}  // namespace kestrova
