@@ -71,12 +71,24 @@ std::string lower(std::string_view text) {
     return lowered;
 }
 
+std::string upper(std::string_view text) {
+    std::string raised(text);
+    for (char& c : raised) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return raised;
+}
+
 bool contains(std::string_view text, std::string_view fragment) {
     return text.find(fragment) != text.npos;
 }
 
+std::string_view leading(std::string_view text, std::string_view alphabet) {
+    return text.substr(0, text.find_first_not_of(alphabet));
+}
+
 bool is_digits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+    return !text.empty() && leading(text, decimal_digits) == text;
 }
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {

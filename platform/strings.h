@@ -16,6 +16,7 @@ std::string strip(std::string_view text);
 
 /// Only the letters A to Z change.
 std::string lower(std::string_view text);
+std::string upper(std::string_view text);
 
 bool contains(std::string_view text, std::string_view fragment);
 
@@ -26,6 +27,11 @@ inline bool skip_past(std::string_view& text, std::string_view fragment) {
     text.remove_prefix(found + fragment.size());
     return true;
 }
+
+inline constexpr std::string_view decimal_digits = "0123456789";
+
+/// The longest beginning of the text that consists of the alphabet's characters.
+std::string_view leading(std::string_view text, std::string_view alphabet);
 
 /// True for one or more of the digits 0 to 9, and nothing else.
 bool is_digits(std::string_view text);

@@ -59,6 +59,10 @@ std::optional<double> parse_real(std::string_view text) {
     return negative ? -*real : *real;
 }
 
+std::optional<std::int64_t> leading_integer(std::string_view text) {
+    return read_number<std::int64_t>(leading(text, decimal_digits));
+}
+
 LooseInteger::LooseInteger(double real) : valid_(std::isfinite(real)) {
     // Adding zero takes the sign off a negative zero.
     text_ = valid_ ? fmt::format("{:.0f}", std::trunc(real) + 0.0)

@@ -26,6 +26,9 @@ double round_to(double real, int places);
 /// Reads a decimal number with optional white space, sign, fraction and exponent. Nothing unless it is finite.
 std::optional<double> parse_real(std::string_view text);
 
+/// The digits with which the text begins. Nothing when there are none, or too many.
+std::optional<std::int64_t> leading_integer(std::string_view text);
+
 /// An integer of any size as a caller handed it over, or the reason why what was handed over is none. That error is
 /// thrown only when the number is used, so it arises inside the setter's own guard.
 class LooseInteger {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Measurements of the connection's quality. Each blocks until it has ended and gives an object in which null stands
-// for a figure that was not obtained. A failure is reported in that object, never thrown.
+// for a figure that was not obtained. A measurement that fails says so in that object, and throws nothing.
 
 #include <cstdint>
 #include <string>

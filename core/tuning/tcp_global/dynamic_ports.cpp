@@ -10,25 +10,13 @@ namespace {
 
 constexpr std::array port_protocols{"tcp", "udp"};
 
-/// The number of the first "label : number" in the listing.
-std::optional<std::int64_t> labelled_number(std::string_view listing, std::string_view label) {
-    while (skip_past(listing, label)) {
-        listing = strip_left(listing);
-        if (!listing.starts_with(':')) continue;
-        listing = strip_left(listing.substr(1));
-        const std::string_view digits = listing.substr(0, listing.find_first_not_of("0123456789"));
-        if (!digits.empty()) return LooseInteger::parse(digits).value();
-    }
-    return std::nullopt;
-}
-
 std::optional<DynamicPortRange> read_port_range(Machine& machine, const std::string& protocol) {
     try {
         const auto result = machine.commands.run({"netsh", "interface", "ipv4", "show", "dynamicport", protocol});
         if (result.status != 0) return std::nullopt;
         const std::string listing = lower(result.out.text());
-        const auto start = labelled_number(listing, "start port");
-        const auto count = labelled_number(listing, "number of ports");
+        const auto start = leading_integer(labelled_value(listing, "start port", decimal_digits));
+        const auto count = leading_integer(labelled_value(listing, "number of ports", decimal_digits));
         if (!start || !count) return std::nullopt;
         return DynamicPortRange{*start, *count};
     } catch (const std::exception&) {

@@ -20,23 +20,6 @@ std::string global_listing(Machine& machine, const std::string& context) {
     return lower(result.out.text() + result.err.text());
 }
 
-/// Drops white space and then `word` from the front of the text. False unless both are there.
-bool take_next_word(std::string_view& text, std::string_view word) {
-    const std::string_view rest = strip_left(text);
-    if (rest.size() == text.size() || !rest.starts_with(word)) return false;
-    text = rest.substr(word.size());
-    return true;
-}
-
-bool lists_syn_retransmissions(std::string_view listing) {
-    for (const std::string_view first_word : {"max", "maximum"}) {
-        for (std::string_view rest = listing; skip_past(rest, first_word);) {
-            if (take_next_word(rest, "syn") && take_next_word(rest, "retransmissions")) return true;
-        }
-    }
-    return false;
-}
-
 bool lists_congestion_provider(std::string_view listing) {
     return std::ranges::any_of(split(listing, "\n"), [](std::string_view line) {
         return skip_past(line, "congestion") && contains(line, "provider");
