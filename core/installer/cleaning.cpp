@@ -54,15 +54,22 @@ bool _clean_install_dir_preserving_configs(Machine& machine, const std::string& 
     }
 }
 
+void remove_entry(Machine& machine, const fs::path& path) {
+    std::error_code error;
+    fs::remove(path, error);
+    // The library words this error in the system's code page.
+    if (error) throw std::runtime_error(to_text(path) + ": " + strip(machine.commands.decode(error.message())));
+}
+
 void remove_folder(Machine& machine, const std::string& folder) {
     const fs::path root = to_path(folder);
     if (!leads_to_folder(root)) return;
     if (!machine.system.is_link(root)) {
         for (const fs::path& path : list_bottom_up(machine, root)) {
-            fs::remove(path);
+            remove_entry(machine, path);
         }
     }
-    fs::remove(root);
+    remove_entry(machine, root);
 }
 
 }  // namespace kestrova

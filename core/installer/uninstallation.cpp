@@ -19,7 +19,7 @@ std::optional<std::string> own_installation_folder(Application& app) {
 }
 
 /// Gives a line for each removal that failed.
-std::vector<std::string> remove_entries(Application& app) {
+std::vector<std::string> remove_keys_and_shortcuts(Application& app) {
     std::vector<std::string> failures = unregister_app(app.machine);
     const Folders folders = app.folders.get();
     try {
@@ -28,7 +28,7 @@ std::vector<std::string> remove_entries(Application& app) {
         failures.push_back(std::string("刪除開始選單目錄失敗: ") + error.what());
     }
     try {
-        std::filesystem::remove(to_path(join_path(folders.DESKTOP_DIR, product::shortcut_name)));
+        remove_entry(app.machine, to_path(join_path(folders.DESKTOP_DIR, product::shortcut_name)));
     } catch (const std::exception& error) {
         failures.push_back(std::string("刪除桌面捷徑失敗: ") + error.what());
     }
@@ -61,7 +61,7 @@ void uninstall_application(Application& app) {
     try {
         // Asked first, since the answer may rest on the uninstall entry.
         const std::optional<std::string> install_path = own_installation_folder(app);
-        failures = remove_entries(app);
+        failures = remove_keys_and_shortcuts(app);
         for (const std::string& line : failures) {
             app.machine.console.print(line);
         }

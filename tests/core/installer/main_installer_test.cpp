@@ -70,6 +70,27 @@ TEST_F(InstallerWindows, ALaunchThatFailsIsOnlyPrinted) {
     EXPECT_EQ(toolkit.popups.back().kind, ui::Popup::Kind::scrolled);
 }
 
+TEST_F(InstallerWindows, ACopyThatHasVanishedIsNotStarted) {
+    /// Takes the copy away when the installation prints its last line.
+    struct VirusScanner : Console {
+        std::string file, latest_line;
+        void print(std::string_view line) override {
+            std::filesystem::remove(to_path(file));
+            latest_line = line;
+        }
+    } scanner;
+    scanner.file = installed;
+    Machine guarded_machine{pc.registry, pc.commands, pc.system, pc.environment, scanner};
+    Application installer(guarded_machine, toolkit, nullptr, app.program);
+    toolkit.script = {click("-EN-"), enter("-INSTALL_PATH-", folder), click("-INSTALL-")};
+
+    main_installer(installer);
+    installer.launch_thread.join();
+
+    EXPECT_EQ(scanner.latest_line, "Launch failed: Target not found: " + installed);
+    EXPECT_THAT(pc.commands.launches(), IsEmpty());
+}
+
 TEST_F(InstallerWindows, LeavingAWindowInstallsNothing) {
     for (const auto& leave : {click("-CANCEL-"), close_window()}) {
         EXPECT_THAT(run({leave}), SizeIs(1));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/strings.h"
 #include "platform/windows/commands.h"
 #include "tests/core/installer/installer_fixture.h"
 
@@ -49,7 +50,8 @@ TEST_F(BatchFile, TakesEveryPathLiterally) {
          {"我的 遊戲 𠮷", "%OS%", "!OS!", "a%b", "a!b", "a^b", "%%1 %~f0 100%", "a & (b);c=d,'e"}) {
         SCOPED_TRACE(name);
         put_installation(disk / name);
-        script = join_path(join_path(disk / "Temp", name), "unins_ko.bat");
+        // Wine's cmd expands its command line twice, so there a script's own path cannot name a variable that is set.
+        script = join_path(join_path(disk / "Temp", replace_all(name, "%OS%", "%unset%")), "unins_ko.bat");
         start(disk / name);
         ASSERT_TRUE(ends_within(30s));
         EXPECT_FALSE(path_exists(disk / name));
