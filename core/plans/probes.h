@@ -1,7 +1,7 @@
 #pragma once
 
 // Measurements of the connection's quality. Each blocks until it has ended and gives an object in which null stands
-// for a figure that was not obtained. A measurement that fails says so in that object, and throws nothing.
+// for a figure that was not obtained. A measurement that fails is reported, not thrown.
 
 #include <cstdint>
 #include <string>
@@ -29,6 +29,7 @@ Json _measure_ping(Machine& machine, const std::string& host, std::int64_t count
 
 /// The latency of a game server's status request, each given `timeout` seconds, or of ICMP echoes when the client is
 /// null: "avg_ms", "jitter_ms", "loss_pct", "samples", "successful", "total", "protocol", and "description" or "error".
+/// Without a client, throws std::out_of_range for a timeout whose milliseconds fit no integer.
 Json measure_game_latency(Machine& machine, GameStatusClient* client, const std::string& host, std::int64_t count,
                           double timeout);
 
