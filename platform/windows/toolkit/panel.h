@@ -1,0 +1,54 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/windows/toolkit/widgets/control.h"
+
+namespace kestrova::windows {
+
+/// The inside of a window: the parent of all its controls, as large as they need, whatever part of it can be seen.
+class Panel final : public NativeWindow {
+public:
+    Panel(HWND parent, const ui::Layout& layout, const Theme& theme, EventQueue& events);
+
+    /// The least extent at which nothing is clipped.
+    Extent least_extent() const { return natural_extent(root_); }
+    /// Takes that extent and lays the elements out in it.
+    void resize(Extent extent);
+    void set_dpi(UINT dpi);
+    const Metrics& metrics() const { return surface_.metrics; }
+
+    ui::Values values() const;
+    /// True when the element needs other room than before. Throws for a key that names no element.
+    bool update(const std::string& key, const ui::Update& update);
+
+    /// From top to bottom and left to right, which is also the order of the Tab key.
+    const std::vector<Control*>& controls() const { return controls_; }
+    /// Null for a window that is none of the controls.
+    Control* control_of(HWND window) const;
+
+private:
+    Answer handle(const Message& message) override;
+    void paint(Canvas& canvas) const;
+
+    Page make_page(const ui::Layout& layout, Rgb background);
+    Widget* add(const ui::Element& element, Rgb background);
+    void measure();
+    void collect_boxes();
+    Control& control_named(const std::string& key) const;
+
+    Surface surface_;
+    /// A container comes before what it holds, so that this is also the order of painting.
+    std::vector<std::unique_ptr<Widget>> widgets_;
+    std::vector<Control*> controls_;
+    Page page_;
+    Box root_;
+    /// The control that gave the focus up when it was disabled.
+    HWND focus_lender_ = nullptr;
+    std::deque<Handling> handlings_;
+};
+
+}  // namespace kestrova::windows

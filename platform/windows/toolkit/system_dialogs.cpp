@@ -1,0 +1,72 @@
+#include "platform/windows/toolkit/system_dialogs.h"
+
+#include <commdlg.h>
+#include <shobjidl.h>
+#include <wrl/client.h>
+
+#include "platform/files.h"
+#include "platform/windows/text.h"
+#include "platform/windows/toolkit/canvas.h"
+
+namespace kestrova::windows {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+void check_result(HRESULT result) {
+    if (FAILED(result)) throw_error(static_cast<std::uint32_t>(result));
+}
+
+class ComApartment {
+public:
+    ComApartment() { check_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)); }
+    ~ComApartment() { CoUninitialize(); }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+};
+
+/// Null when not even the drive exists.
+ComPtr<IShellItem> nearest_folder(std::filesystem::path folder) {
+    ComPtr<IShellItem> item;
+    while (!path_exists(to_text(folder)) && folder.has_relative_path()) {
+        folder = folder.parent_path();
+    }
+    SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(&item));
+    return item;
+}
+
+}  // namespace
+
+std::optional<Rgb> choose_color(HWND owner, Rgb initial) {
+    static COLORREF custom_colors[16];
+    CHOOSECOLORW dialog{.lStructSize = sizeof dialog,
+                        .hwndOwner = owner,
+                        .rgbResult = to_native(initial),
+                        .lpCustColors = custom_colors,
+                        .Flags = CC_RGBINIT | CC_FULLOPEN};
+    // Loaded only now: few runs need the library, and it would slow every start.
+    if (!system_function<decltype(ChooseColorW)>(L"comdlg32.dll", "ChooseColorW")(&dialog)) return std::nullopt;
+    return Rgb{GetRValue(dialog.rgbResult), GetGValue(dialog.rgbResult), GetBValue(dialog.rgbResult)};
+}
+
+std::optional<std::string> choose_folder(HWND owner, const std::string& prompt, const std::string& initial_folder) {
+    const ComApartment apartment;
+    ComPtr<IFileOpenDialog> dialog;
+    check_result(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)));
+    check_result(dialog->SetOptions(FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR));
+    check_result(dialog->SetTitle(widen(prompt).c_str()));
+    if (const auto start = nearest_folder(to_path(initial_folder))) dialog->SetFolder(start.Get());
+
+    const HRESULT shown = dialog->Show(owner);
+    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+    check_result(shown);
+
+    ComPtr<IShellItem> choice;
+    check_result(dialog->GetResult(&choice));
+    PWSTR name = nullptr;
+    check_result(choice->GetDisplayName(SIGDN_FILESYSPATH, &name));
+    const Owner<PWSTR, CoTaskMemFree> path(name);
+    return narrow(path.get());
+}
+
+}  // namespace kestrova::windows

@@ -1,0 +1,70 @@
+#include "platform/windows/toolkit/widgets/control.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/strings.h"
+#include "platform/windows/text.h"
+
+namespace kestrova::windows {
+
+Control::Control(Site site, const Kind& kind)
+    : NativeWindow({.window_class = kind.window_class,
+                    .style = WS_CHILD | kind.style,
+                    .parent = site.surface.panel,
+                    .bounds = unplaced}),
+      site_(site),
+      kind_(kind) {}
+
+void Control::update(const ui::Update& update) {
+    if (update.value) {
+        set_value(*update.value);
+        measure();
+    }
+    if (update.button_color) set_button_color(*update.button_color);
+    if (update.disabled) EnableWindow(hwnd(), !*update.disabled);
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void Control::report_change() {
+    if (kind_.enable_events) surface().events.changed(key());
+}
+
+void Control::measure() {
+    const HFONT font = metrics().font(kind_.font.value_or(theme().font), sample());
+    if (std::exchange(font_, font) != font) send(WM_SETFONT, font, FALSE);
+    minimum_ = fit();
+}
+
+Box Control::box() {
+    return {.minimum = minimum_,
+            .margin = surface().margin(1, kind_.gap),
+            .stretch_x = kind_.stretch_x,
+            .stretch_y = kind_.stretch_y,
+            .place = [this](Rect bounds) { place(bounds_ = bounds); }};
+}
+
+void Control::show(bool shown) {
+    Widget::show(shown);
+    ShowWindow(hwnd(), shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void Control::place(Rect bounds) {
+    MoveWindow(hwnd(), bounds.x, bounds.y, bounds.width, bounds.height, FALSE);
+}
+
+Extent Control::extent_of(const std::wstring& text, std::optional<ui::Size> size) const {
+    const Extent needed = metrics().text_extent(font(), text);
+    const Extent asked = size ? metrics().extent(font(), *size) : Extent{};
+    return {std::max(needed.width, asked.width), std::max(needed.height, asked.height)};
+}
+
+Site element_site(Site site) {
+    return {site.surface, site.surface.theme.colors.element_background.value_or(site.background)};
+}
+
+std::wstring without_access_key(const std::string& text) {
+    return widen(replace_all(text, "&", "&&"));
+}
+
+}  // namespace kestrova::windows

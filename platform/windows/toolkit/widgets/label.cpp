@@ -1,0 +1,56 @@
+#include <commctrl.h>
+
+#include "platform/windows/text.h"
+#include "platform/windows/toolkit/widgets/painted_control.h"
+#include "platform/windows/toolkit/widgets/widgets.h"
+
+namespace kestrova::windows {
+namespace {
+
+class Label final : public PaintedControl {
+public:
+    Label(Site site, const ui::Text& text)
+        : PaintedControl(site, {.window_class = WC_STATICW,
+                                .style = SS_NOPREFIX,
+                                .key = text.key,
+                                .font = text.font,
+                                .stretch_x = text.expand_x}),
+          size_(text.size),
+          color_(parse_color(text.text_color).value_or(theme().text_on(background()))),
+          alignment_(text.justification == ui::Justification::center ? DT_CENTER : DT_LEFT) {
+        set_value(text.text);
+    }
+
+private:
+    void set_value(const ui::Value& value) override {
+        text_ = widen(std::get<std::string>(value));
+        SetWindowTextW(hwnd(), text_.c_str());
+    }
+
+    Answer handle(const Message& message) override {
+        // The standard label would draw its new text at once, in its own colours.
+        if (message.id == WM_SETTEXT) return DefWindowProcW(hwnd(), message.id, message.wparam, message.lparam);
+        return PaintedControl::handle(message);
+    }
+
+    std::wstring sample() const override { return text_; }
+    Extent fit() override { return extent_of(text_, size_); }
+    void paint(Canvas& canvas) override {
+        canvas.text(text_, client_rect(), font(), color_, wrapped_text | alignment_);
+    }
+
+    const std::optional<ui::Size> size_;
+    const Rgb color_;
+    const UINT alignment_;
+    std::wstring text_;
+};
+
+}  // namespace
+
+std::unique_ptr<Widget> make_widget(Site site, const ui::Text& text) {
+    const Rgb background = parse_color(text.background_color)
+                               .value_or(site.surface.theme.colors.label_background.value_or(site.background));
+    return std::make_unique<Label>(Site{site.surface, background}, text);
+}
+
+}  // namespace kestrova::windows

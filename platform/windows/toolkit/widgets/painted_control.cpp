@@ -1,0 +1,60 @@
+#include "platform/windows/toolkit/widgets/painted_control.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrova::windows {
+namespace {
+
+/// After these a control repaints only what its standard look would have changed.
+constexpr UINT changing_messages[] = {WM_SETFOCUS,  WM_KILLFOCUS, WM_ENABLE, WM_UPDATEUISTATE, WM_LBUTTONDOWN,
+                                      WM_LBUTTONUP, WM_KEYDOWN,   WM_KEYUP,  BM_SETSTATE,      BM_SETCHECK};
+
+}  // namespace
+
+Answer PaintedControl::notified(const Message& message) {
+    // A button also draws outside WM_PAINT, and asks first.
+    if (message.id != WM_NOTIFY || message.data<NMHDR>().code != static_cast<UINT>(NM_CUSTOMDRAW)) return std::nullopt;
+    paint_into(message.data<NMCUSTOMDRAW>().hdc);
+    return CDRF_SKIPDEFAULT;
+}
+
+Answer PaintedControl::handle(const Message& message) {
+    switch (message.id) {
+        case WM_ERASEBKGND:
+            return TRUE;
+        case WM_PAINT:
+            Canvas::paint(hwnd(), background(), [this](Canvas& canvas) { paint(canvas); });
+            return 0;
+        case WM_PRINTCLIENT:
+            paint_into(reinterpret_cast<HDC>(message.wparam));
+            return 0;
+        case WM_MOUSEMOVE:
+        case WM_MOUSELEAVE:
+            set_hovered(message.id == WM_MOUSEMOVE);
+            return std::nullopt;
+    }
+    if (std::ranges::count(changing_messages, message.id) == 0) return std::nullopt;
+    const LRESULT result = standard(message);
+    repaint();
+    return result;
+}
+
+bool PaintedControl::shows_focus() const {
+    return focused() && !(send(WM_QUERYUISTATE) & UISF_HIDEFOCUS);
+}
+
+void PaintedControl::paint_into(HDC context) {
+    Canvas::paint(context, client_rect(), background(), [this](Canvas& canvas) { paint(canvas); });
+}
+
+void PaintedControl::set_hovered(bool hovered) {
+    if (std::exchange(hovered_, hovered) == hovered) return;
+    repaint();
+    TRACKMOUSEEVENT leaving{.cbSize = sizeof leaving, .dwFlags = TME_LEAVE, .hwndTrack = hwnd()};
+    if (hovered) TrackMouseEvent(&leaving);
+}
+
+}  // namespace kestrova::windows
