@@ -63,7 +63,7 @@ std::optional<std::int64_t> leading_integer(std::string_view text) {
     return read_number<std::int64_t>(leading(text, decimal_digits));
 }
 
-LooseInteger::LooseInteger(double real) : valid_(std::isfinite(real)) {
+LooseInteger::LooseInteger(double real) : valid_(std::isfinite(real)), written_(number_text(real)) {
     // Adding zero takes the sign off a negative zero.
     text_ = valid_ ? fmt::format("{:.0f}", std::trunc(real) + 0.0)
                    : "cannot convert " + number_text(real) + " to an integer";
@@ -77,8 +77,8 @@ LooseInteger LooseInteger::parse(std::string_view text) {
 
     digits = join(groups, "");
     digits.erase(0, digits.find_first_not_of('0'));
-    if (digits.empty()) return 0;
-    return {true, negative ? '-' + digits : digits};
+    LooseInteger integer = digits.empty() ? LooseInteger(0) : LooseInteger(true, negative ? '-' + digits : digits);
+    return std::move(integer).written_as(std::string(text));
 }
 
 LooseInteger LooseInteger::invalid(std::string reason) {
