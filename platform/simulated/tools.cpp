@@ -138,6 +138,17 @@ std::optional<int> number_within(std::string_view text, int low, int high) {
     return number;
 }
 
+std::set<std::string> tool_names() {
+    std::set<std::string> names;
+    for (const auto& [name, model] : models) {
+        names.insert(name);
+    }
+    for (const auto& [command, answer] : fixed_answers) {
+        names.insert(split(command, " ").front());
+    }
+    return names;
+}
+
 std::optional<ToolReply> run_tool(Network& network, const Words& words) {
     if (words.empty()) return std::nullopt;
     if (const auto model = models.find(words[0]); model != models.end()) {
@@ -146,8 +157,7 @@ std::optional<ToolReply> run_tool(Network& network, const Words& words) {
     if (const auto fixed = fixed_answers.find(join(words, " ")); fixed != fixed_answers.end()) {
         return ToolReply{0, fixed->second};
     }
-    const auto same_tool = [&](const auto& entry) { return entry.first.starts_with(words[0] + ' '); };
-    if (std::ranges::any_of(fixed_answers, same_tool)) return bad_usage;
+    if (tool_names().contains(words[0])) return bad_usage;
     return std::nullopt;
 }
 

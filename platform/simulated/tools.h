@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct Adapter {
     int mtu = 1500;
 
     bool connected() const { return enabled && !gateway.empty(); }
+    bool operator==(const Adapter&) const = default;
 };
 
 inline const Adapter wired_adapter{.description = "Intel(R) Ethernet Connection I219-V",
@@ -66,6 +68,8 @@ struct Network {
     std::map<std::string, PortRange> dynamic_ports{{"tcp", {}}, {"udp", {}}};
     /// The largest packet, headers included, that reaches another host whole.
     int path_mtu = 1500;
+
+    bool operator==(const Network&) const = default;
 };
 
 /// Lines end in "\n".
@@ -74,6 +78,9 @@ struct ToolReply {
     std::string out;
     std::string err;
 };
+
+/// The programs that the PC has.
+std::set<std::string> tool_names();
 
 /// Nothing for a program that the PC does not have. Arguments that a tool does not know give a non-zero status.
 std::optional<ToolReply> run_tool(Network& network, const Words& words);

@@ -1,6 +1,12 @@
 #include "platform/windows/command_line.h"
 
+#include <windows.h>
+
+#include <shellapi.h>
+
 #include "platform/strings.h"
+#include "platform/windows/handles.h"
+#include "platform/windows/text.h"
 
 namespace kestrova::windows {
 namespace {
@@ -26,6 +32,16 @@ std::string command_line(const Words& words) {
         quoted.push_back(quoted_word(word));
     }
     return join(quoted, " ");
+}
+
+Words own_arguments() {
+    int count = 0;
+    const Owner<wchar_t**, LocalFree> words(check(CommandLineToArgvW(GetCommandLineW(), &count)));
+    Words arguments;
+    for (int index = 1; index < count; ++index) {
+        arguments.push_back(narrow(words.get()[index]));
+    }
+    return arguments;
 }
 
 }  // namespace kestrova::windows
