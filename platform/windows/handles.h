@@ -29,7 +29,8 @@ inline KernelHandle own(HANDLE handle) {
     return KernelHandle(handle);
 }
 
-/// A function of one of Windows' own libraries, which is loaded from the system folder and stays loaded.
+/// A function of one of Windows' own libraries, which is loaded from the system folder and stays loaded. For all
+/// but its core libraries, Windows would look for an imported one beside the program first.
 template <class Function>
 Function* system_function(const wchar_t* library, const char* name) {
     const HMODULE module = check(LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));

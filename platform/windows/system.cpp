@@ -16,7 +16,6 @@
 namespace kestrova::windows {
 namespace {
 
-/// Windows would look for an imported winmm.dll beside the program first, so it is loaded by name.
 bool call_timer_period(const char* function, std::uint32_t milliseconds) {
     return system_function<UINT WINAPI(UINT)>(L"winmm.dll", function)(milliseconds) == 0;
 }

@@ -3,16 +3,21 @@
 #include <dwmapi.h>
 #include <uxtheme.h>
 
+#include "platform/windows/handles.h"
+
 namespace kestrova::windows {
 
 void match_title_bar(HWND window, Rgb background) {
     constexpr DWORD use_immersive_dark_mode = 20;
     const BOOL dark = ink_on(background) == white;
-    DwmSetWindowAttribute(window, use_immersive_dark_mode, &dark, sizeof dark);
+    static const auto set_attribute =
+        system_function<decltype(DwmSetWindowAttribute)>(L"dwmapi.dll", "DwmSetWindowAttribute");
+    set_attribute(window, use_immersive_dark_mode, &dark, sizeof dark);
 }
 
 void match_scroll_bars(HWND window, Rgb background) {
-    if (ink_on(background) == white) SetWindowTheme(window, L"DarkMode_Explorer", nullptr);
+    static const auto set_theme = system_function<decltype(SetWindowTheme)>(L"uxtheme.dll", "SetWindowTheme");
+    if (ink_on(background) == white) set_theme(window, L"DarkMode_Explorer", nullptr);
 }
 
 }  // namespace kestrova::windows
