@@ -39,6 +39,10 @@ TEST_F(DriverProperties, EachSetterWritesItsKeywordsAsText) {
          "*LsoV2IPv4=0 *InterruptModeration=0 *TCPChecksumOffloadIPv4=3 *UDPChecksumOffloadIPv4=3 "
          "*ReceiveBuffers=256 *TransmitBuffers=4096",
          "NIC " + guid + " properties updated (Buffers: RX=256, TX=4096)."},
+        {step<set_adapter_properties>("", guid, false, false, false, true),
+         "*LsoV2IPv4=1 *InterruptModeration=1 *TCPChecksumOffloadIPv4=3 *UDPChecksumOffloadIPv4=0 "
+         "*ReceiveBuffers=512 *TransmitBuffers=512",
+         "NIC " + guid + " properties updated (Buffers: RX=512, TX=512)."},
         {step<set_nic_flow_control>("", guid, true), "*FlowControl=0 FlowControl=0 FlowControlCap=0",
          "NIC 流量控制已停用。"},
         {step<set_nic_flow_control>("", guid, false), "*FlowControl=3 FlowControl=3 FlowControlCap=3",

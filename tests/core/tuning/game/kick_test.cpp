@@ -58,6 +58,14 @@ TEST_F(KickTest, BlocksClosesTogglesAndUnblocks) {
     EXPECT_THAT(pc.system.journal(), ElementsAre("wait 5000"));
 }
 
+TEST_F(KickTest, TheClientIsBlockedRatherThanAJavaServerBesideIt) {
+    start_game();
+    pc.commands.answer("-Name javaw ", {.out = "C:\\Game\\javaw.exe\r\n"});
+
+    EXPECT_TRUE(kick_minecraft_sessions(machine).success);
+    EXPECT_THAT(scripts(), Contains(HasSubstr(R"(-Program 'C:\Game\javaw.exe')")).Times(2));
+}
+
 TEST_F(KickTest, WithoutGameOrAdapterStepOnlyTheConnectionsAreTried) {
     const std::string log = "[close tcp] rc=0 nocmdlet\n[close tcp] Close-NetTCPConnection 不可用，改走斷網卡";
     pc.commands.answer("-Name javaw ", {.status = 1, .out = "no path"});
