@@ -43,9 +43,8 @@ std::string settings_text(const Json& settings) {
 /// An error's text may quote the bytes of a broken file.
 void print_failure(Application& app, const std::string& prefix, const std::exception& error) {
     std::string text = error.what();
-    if (!is_valid_utf8(text))
-        std::ranges::replace_if(
-            text, [](char c) { return (c & 0x80) != 0; }, '?');
+    const auto beyond_ascii = [](char c) { return (c & 0x80) != 0; };
+    if (!is_valid_utf8(text)) std::ranges::replace_if(text, beyond_ascii, '?');
     app.machine.console.print(prefix + text);
 }
 

@@ -53,7 +53,7 @@ Json deviation_jitter(const std::vector<double>& latencies) {
 
 /// The whole milliseconds of "time=23ms", "time<1ms" or "時間=23ms".
 std::optional<std::int64_t> echo_time(std::string_view line) {
-    const std::string low = replace_all(lower(line), "時間", "time");
+    const std::string low = replace_all(replace_all(lower(line), "時間=", "time"), "時間", "time");
     for (std::string_view rest = low; skip_past(rest, "time");) {
         if (rest.starts_with('=') || rest.starts_with('<')) rest.remove_prefix(1);
         const std::string_view digits = leading(rest, decimal_digits);

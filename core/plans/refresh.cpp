@@ -112,7 +112,9 @@ void refresh_netbios_names(Machine& machine, RefreshLog& logs, const std::string
 ResultPair use_settings_now(Machine& machine, const std::string& guid, const std::string& display_name, bool auto_kick,
                             std::int64_t kick_seconds) {
     return guarded("使用設定失敗：", [&] {
-        const std::string alias = get_interface_alias_by_guid(machine, guid, display_name);
+        std::string alias = get_interface_alias_by_guid(machine, guid, display_name);
+        // The lookup may find the adapter and yet no name.
+        if (alias.empty()) alias = display_name;
         RefreshLog logs;
         if (auto_kick) logs.push_back("[強制斷線]\n" + kick_minecraft_sessions(machine, kick_seconds, alias, true).msg);
         run_logged(machine, logs, {"ipconfig", "/flushdns"});

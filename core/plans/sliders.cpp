@@ -54,7 +54,8 @@ SliderChoices choices_for(double delay, double hitreg) {
         .data_retx = truncate(_interpolate(hitreg, 8, 14)),
         .conn_retx = truncate(_interpolate(hitreg, 4, 7)),
         .interrupt_moderation_disable = delay < 50,
-        .hardware_offloads_disable = hitreg<30, .rsc_enable = delay> 90,
+        .hardware_offloads_disable = (hitreg < 30),
+        .rsc_enable = (delay > 90),
         .pacing = delay < 50 ? "off" : "internet",
     };
 }

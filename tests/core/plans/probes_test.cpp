@@ -35,7 +35,7 @@ protected:
 
 TEST_F(Probes, PingReadsWholeMillisecondsInEitherLanguage) {
     const std::string out =
-        "Reply: TIME=40ms\nRequest timed out.\n回覆自 10.0.0.1: 時間<1ms\n時間=12ms\ntime=23 ms\ntime=2.5ms\n"
+        "Reply: TIME=40ms\nRequest timed out.\n回覆自 10.0.0.1: 時間<1ms\n時間=<12ms\ntime=23 ms\ntime=2.5ms\n"
         "time=99999999999999999999ms\nruntime, time15m time=9ms\nround trip times in milli-seconds:\nAverage = 17ms\n";
     pc.commands.answer("ping", {.status = 1, .out = out});
 

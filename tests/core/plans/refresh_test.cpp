@@ -95,6 +95,13 @@ TEST_F(Refresh, ReadsTheOtherWordingsOfTheListings) {
     }
 }
 
+TEST_F(Refresh, AnAdapterWithoutAConnectionNameGoesByTheShownOne) {
+    pc.commands.answer("InterfaceGuid", {});
+    pc.commands.answer("wmic", {.out = "NetConnectionID=\n"});
+
+    EXPECT_THAT(log(), HasSubstr("跳過：Shown name（"));
+}
+
 TEST_F(Refresh, AnAliasCannotLeaveItsQuotes) {
     const std::string alias = "Bob's'; Stop-Computer; '";
     pc.commands.network.lock()->adapters[0].alias = alias;
