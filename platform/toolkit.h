@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -18,6 +19,14 @@ using Value = std::variant<bool, double, std::string, std::vector<std::string>>;
 
 /// By element key. A posted event's value stands under the event's key.
 using Values = std::map<std::string, Value, std::less<>>;
+
+/// The value under that key; false, zero or empty where there is none of that type.
+template <class T>
+T value_of(const Values& values, std::string_view key) {
+    const auto found = values.find(key);
+    const T* value = found == values.end() ? nullptr : std::get_if<T>(&found->second);
+    return value ? *value : T();
+}
 
 struct Event {
     /// Nothing when the user closed the window.

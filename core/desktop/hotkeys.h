@@ -10,8 +10,8 @@
 
 namespace kestrova {
 
-/// Replaces `HOTKEY_CONFIG` by the stored bindings. Entries that are not text are left out.
-void load_hotkey_config(Application& app);
+/// Posted to the window after a swap whose refresh succeeded.
+inline constexpr const char* hotkey_applied_event = "-HOTKEY_APPLIED-";
 
 /// Replaces all registrations by those of `HOTKEY_CONFIG`. Their swaps report to `window`, which may be empty.
 void update_hotkey_listener(Application& app, const ui::EventPoster& window = {});

@@ -40,6 +40,8 @@ struct Folders {
 struct HotSwapTarget {
     std::optional<std::string> CURRENT_SELECTED_GUID;
     std::string CURRENT_INTERFACE_NAME;
+
+    bool has_adapter() const { return CURRENT_SELECTED_GUID && !CURRENT_SELECTED_GUID->empty(); }
 };
 
 /// Action and key combination, in the order of registration. No action stands twice.
@@ -61,6 +63,8 @@ struct Application {
     Synchronized<bool> INSTALLER_MODE{true};
     Synchronized<HotSwapTarget> hot_swap_target;
     Synchronized<HotkeyConfig> HOTKEY_CONFIG;
+    /// Locked for the length of each hot swap, and false once the process is ending.
+    Synchronized<bool> hot_swaps_allowed{true};
 
     /// Held while the hotkeys are registered anew.
     std::mutex listener_lock;

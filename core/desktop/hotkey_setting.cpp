@@ -1,0 +1,23 @@
+#include "core/desktop/hotkey_setting.h"
+
+namespace kestrova {
+
+void load_hotkey_config(Application& app) {
+    const Json stored = _load_user_settings(app).value("hotkeys", Json());
+    HotkeyConfig config;
+    if (stored.is_object()) {
+        for (const auto& [action_id, key_combo] : stored.items()) {
+            if (key_combo.is_string()) config.emplace_back(action_id, key_combo.get<std::string>());
+        }
+    }
+    app.HOTKEY_CONFIG.set(std::move(config));
+}
+
+void put_hotkey_config(const Application& app, Json& settings) {
+    Json& stored = settings["hotkeys"] = Json::object();
+    for (const auto& [action_id, key_combo] : app.HOTKEY_CONFIG.get()) {
+        stored[action_id] = key_combo;
+    }
+}
+
+}  // namespace kestrova

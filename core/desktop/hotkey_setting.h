@@ -1,0 +1,15 @@
+#pragma once
+
+// `HOTKEY_CONFIG` in the settings file.
+
+#include "core/foundation/settings.h"
+
+namespace kestrova {
+
+/// Replaces `HOTKEY_CONFIG` by the stored bindings. Entries that are not text are left out.
+void load_hotkey_config(Application& app);
+
+/// Replaces the bindings in `settings` by those of `HOTKEY_CONFIG`.
+void put_hotkey_config(const Application& app, Json& settings);
+
+}  // namespace kestrova

@@ -1,0 +1,43 @@
+#include "core/program/start_block.h"
+
+#include <filesystem>
+
+#include "core/desktop/hotkey_setting.h"
+#include "core/desktop/main_window.h"
+#include "core/foundation/result.h"
+#include "core/installer/uninstallation.h"
+#include "platform/files.h"
+#include "platform/strings.h"
+
+namespace kestrova {
+namespace {
+
+void start_hotkeys(Application& app) {
+    Console& console = app.machine.console;
+    if (!app.keyboard) {
+        console.print("警告：`keyboard` 函式庫未安裝，遊戲中快捷鍵功能已停用。");
+        return;
+    }
+    load_hotkey_config(app);
+    const std::string rule(40, '=');
+    console.print(rule);
+    console.print("遊戲中快捷鍵功能已啟用。");
+    console.print("請在主視窗中選擇網卡以啟動切換功能。");
+    console.print(rule);
+}
+
+}  // namespace
+
+void start_block(Application& app, const std::vector<std::string>& arguments) {
+    if (!arguments.empty() && lower(arguments.front()) == "/uninstall") {
+        uninstall_application(app);
+        throw ExitRequest{0};
+    }
+    // A failure is reported by whatever needs the folder first.
+    std::error_code ignored;
+    std::filesystem::create_directories(to_path(app.folders.get().SETTINGS_DIR), ignored);
+    start_hotkeys(app);
+    main(app);
+}
+
+}  // namespace kestrova
