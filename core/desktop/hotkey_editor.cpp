@@ -142,7 +142,7 @@ void edit_hotkeys(Application& app, const ui::Color& input_bg_color, const ui::C
 
 void open_hotkey_window(Application& app, const ui::Color& input_bg_color, const ui::Color& frame_bg_color,
                         const ui::EventPoster& main_window) {
-    if (!app.keyboard) {
+    if (!app.KEYBOARD_AVAILABLE.get()) {
         desktop::popup_error(app, {t(app, "app.hotkeys.error_title"), t(app, "app.hotkeys.error_no_keyboard_lib")});
         return;
     }

@@ -2,8 +2,9 @@
 
 namespace kestrova {
 
-void load_hotkey_config(Application& app) {
-    const Json stored = _load_user_settings(app).value("hotkeys", Json());
+Json load_hotkey_config(Application& app) {
+    Json settings = _load_user_settings(app);
+    const Json stored = settings.value("hotkeys", Json());
     HotkeyConfig config;
     if (stored.is_object()) {
         for (const auto& [action_id, key_combo] : stored.items()) {
@@ -11,6 +12,7 @@ void load_hotkey_config(Application& app) {
         }
     }
     app.HOTKEY_CONFIG.set(std::move(config));
+    return settings;
 }
 
 void put_hotkey_config(const Application& app, Json& settings) {

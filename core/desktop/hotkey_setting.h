@@ -6,8 +6,9 @@
 
 namespace kestrova {
 
-/// Replaces `HOTKEY_CONFIG` by the stored bindings. Entries that are not text are left out.
-void load_hotkey_config(Application& app);
+/// Replaces `HOTKEY_CONFIG` by the stored bindings. Entries that are not text are left out. Gives the settings that it
+/// read.
+Json load_hotkey_config(Application& app);
 
 /// Replaces the bindings in `settings` by those of `HOTKEY_CONFIG`.
 void put_hotkey_config(const Application& app, Json& settings);

@@ -60,7 +60,7 @@ bool swap_unless_ended(Application& app, const std::string& action_id) {
 }  // namespace
 
 void update_hotkey_listener(Application& app, const ui::EventPoster& window) {
-    if (!app.keyboard) return;
+    if (!app.KEYBOARD_AVAILABLE.get()) return;
     const std::scoped_lock lock(app.listener_lock);
     try {
         app.keyboard->remove_all_hotkeys();

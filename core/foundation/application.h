@@ -59,6 +59,8 @@ struct Application {
     const std::function<Program()> program;
 
     Synchronized<Folders> folders;
+    /// Whether `keyboard` may be used.
+    Synchronized<bool> KEYBOARD_AVAILABLE{keyboard != nullptr};
     Synchronized<std::string> APP_LANG{"zh-TW"};
     Synchronized<bool> INSTALLER_MODE{true};
     Synchronized<HotSwapTarget> hot_swap_target;
@@ -67,7 +69,7 @@ struct Application {
     Synchronized<bool> hot_swaps_allowed{true};
 
     /// Held while the hotkeys are registered anew.
-    std::mutex listener_lock;
+    std::timed_mutex listener_lock;
     /// Held while the settings file is read or written.
     std::recursive_mutex settings_lock;
 

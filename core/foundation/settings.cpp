@@ -9,12 +9,8 @@
 namespace kestrova {
 namespace {
 
-void check_depth(int depth) {
-    if (depth > max_settings_depth) throw std::invalid_argument("the settings are nested too deeply");
-}
-
 void check_nesting(const Json& value, int depth) {
-    check_depth(depth);
+    check_settings_depth(depth);
     if (!value.is_structured()) return;
     for (const Json& member : value) {
         check_nesting(member, depth + 1);
@@ -27,7 +23,7 @@ void check_is_object(const Json& settings) {
 
 Json parse_settings(const std::string& text) {
     Json settings = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-        check_depth(depth);
+        check_settings_depth(depth);
         return true;
     });
     check_is_object(settings);
@@ -49,6 +45,14 @@ void print_failure(Application& app, const std::string& prefix, const std::excep
 }
 
 }  // namespace
+
+void check_settings_depth(int depth) {
+    if (depth > max_settings_depth) throw std::invalid_argument("the settings are nested too deeply");
+}
+
+void print_save_failure(Application& app, const std::exception& error) {
+    print_failure(app, "保存設定失敗: ", error);
+}
 
 bool _ensure_settings_dir(Application& app) {
     const std::string folder = app.folders.get().SETTINGS_DIR;
@@ -141,7 +145,7 @@ bool _save_user_settings(Application& app, const Json& settings) {
     try {
         replace_contents(app.machine.system, file, settings_text(settings));
     } catch (const std::exception& error) {
-        print_failure(app, "保存設定失敗: ", error);
+        print_save_failure(app, error);
         return false;
     }
     app.machine.console.print("設定已保存到: " + file);

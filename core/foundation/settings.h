@@ -15,6 +15,12 @@ using Json = nlohmann::ordered_json;
 /// Settings nested deeper than this are neither loaded nor saved.
 inline constexpr int max_settings_depth = 100;
 
+/// Throws std::invalid_argument for a value that lies deeper than that.
+void check_settings_depth(int depth);
+
+/// The line of a save that failed.
+void print_save_failure(Application& app, const std::exception& error);
+
 bool _ensure_settings_dir(Application& app);
 
 Json _get_default_settings();

@@ -12,13 +12,14 @@
 namespace kestrova {
 namespace {
 
-void start_hotkeys(Application& app) {
+void start_hotkeys(Application& app, const SettingsObserver& loaded) {
     Console& console = app.machine.console;
-    if (!app.keyboard) {
+    if (!app.KEYBOARD_AVAILABLE.get()) {
         console.print("警告：`keyboard` 函式庫未安裝，遊戲中快捷鍵功能已停用。");
         return;
     }
-    load_hotkey_config(app);
+    const Json settings = load_hotkey_config(app);
+    if (loaded) loaded(settings);
     const std::string rule(40, '=');
     console.print(rule);
     console.print("遊戲中快捷鍵功能已啟用。");
@@ -28,7 +29,7 @@ void start_hotkeys(Application& app) {
 
 }  // namespace
 
-void start_block(Application& app, const std::vector<std::string>& arguments) {
+void start_block(Application& app, const std::vector<std::string>& arguments, const SettingsObserver& loaded) {
     if (!arguments.empty() && lower(arguments.front()) == "/uninstall") {
         uninstall_application(app);
         throw ExitRequest{0};
@@ -36,7 +37,7 @@ void start_block(Application& app, const std::vector<std::string>& arguments) {
     // A failure is reported by whatever needs the folder first.
     std::error_code ignored;
     std::filesystem::create_directories(to_path(app.folders.get().SETTINGS_DIR), ignored);
-    start_hotkeys(app);
+    start_hotkeys(app, loaded);
     main(app);
 }
 

@@ -112,7 +112,9 @@ std::vector<std::string> System::resolve_ipv4(const std::string& host) {
 }
 
 std::chrono::duration<double> System::now() {
-    return state.lock()->clock;
+    const auto locked = state.lock();
+    if (!locked->clock_runs) return locked->clock;
+    return locked->clock + std::chrono::steady_clock::now().time_since_epoch();
 }
 
 void System::wait(std::chrono::milliseconds duration) {

@@ -25,6 +25,8 @@ public:
         /// An address resolves to itself, and any other name that is not listed does not resolve.
         std::map<std::string, std::vector<std::string>> hosts{{"localhost", {"127.0.0.1"}}};
         std::chrono::duration<double> clock{0};
+        /// Whether real time moves the clock too.
+        bool clock_runs = false;
 
         /// Names of the operations that throw, such as "notify_shell".
         std::set<std::string> broken;

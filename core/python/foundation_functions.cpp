@@ -1,0 +1,91 @@
+// Texts, settings, folders and rights, and what the modules `server` and `enhancements` need of the engine.
+
+#include "core/foundation/folders.h"
+#include "core/foundation/language.h"
+#include "core/foundation/rights.h"
+#include "core/foundation/scripting.h"
+#include "core/python/host.h"
+#include "core/python/operations.h"
+
+namespace kestrova::python {
+namespace {
+
+const Rule<int> folder_id{
+    [](py::handle value, const char* name) { return narrowed<int>(small_integer.take(value, name)); }};
+
+const Rule<Commands::TimeLimit> seconds_or_none{[](py::handle value, const char* name) -> Commands::TimeLimit {
+    if (value.is_none()) return std::nullopt;
+    return time_limit(real.take(value, name));
+}};
+
+/// The integer that Windows answers, or False when it cannot be asked.
+std::variant<int, bool> admin_answer(Machine& machine) {
+    if (const std::optional<bool> admin = query_admin(machine)) return *admin ? 1 : 0;
+    return false;
+}
+
+bool merge_user_settings(Application& app, const Json& changes) {
+    return update_user_settings(app, [&](Json& settings) { settings.update(changes); });
+}
+
+/// A dictionary that has no JSON form is a failed save, not an error.
+auto saving(Application& app, bool (*save)(Application&, const Json&)) {
+    return [&app, save](const py::dict& given) {
+        try {
+            const Json settings = with_python([&] { return to_json(given); });
+            return without_python([&] { return save(app, settings); });
+        } catch (const std::exception& error) {
+            print_save_failure(app, error);
+            return false;
+        }
+    };
+}
+
+void bind_settings(Table& table) {
+    table.add("_ensure_settings_dir", _ensure_settings_dir);
+    table.add("_load_user_settings", _load_user_settings);
+    define(table.module, "_get_default_settings", _get_default_settings);
+    define(table.module, "_save_user_settings", saving(table.app, _save_user_settings), dictionary("settings"));
+    define(table.module, "_update_user_settings", saving(table.app, merge_user_settings), dictionary("changes"));
+}
+
+void bind_folders(Table& table) {
+    const auto resource_path = [&app = table.app](const py::tuple& parts, const py::dict& keywords) {
+        if (!keywords.empty()) raise(PyExc_TypeError, "_resource_path() takes no keyword arguments");
+        return to_str(_resource_path(app.program(), texts.take(parts, "parts")));
+    };
+    table.module.attr("_resource_path") = make_function("_resource_path", "*parts", resource_path, table.module);
+    table.add("get_special_folder_path", get_special_folder_path, folder_id("csidl"));
+    table.add("load_private_font", load_private_font, text("ttf_path"));
+}
+
+void bind_commands(Table& table) {
+    Commands& commands = table.app.machine.commands;
+    const auto run = [&commands](const Words& words, Commands::TimeLimit limit) {
+        if (words.empty()) throw std::invalid_argument("the command names no program");
+        const CommandResult result = without_python([&] { return commands.run(words, limit); });
+        return py::make_tuple(result.status, py::bytes(result.out.bytes), py::bytes(result.err.bytes));
+    };
+    const auto decode = [&commands](const std::string& data) { return commands.decode(data); };
+    define(table.module, "_run_command", run, texts("words"), seconds_or_none("timeout", py::none()));
+    define_unlocked(table.module, "_decode_output", decode, bytes("data"));
+    define(table.module, "_powershell_literal", powershell_literal, text("text"));
+}
+
+}  // namespace
+
+void bind_foundation(Table& table) {
+    const auto look_up = [](std::string_view lang, std::string_view key, std::string_view fallback) {
+        return t(lang, key, fallback);
+    };
+    define(table.module, "t", look_up, text("lang"), text("key"), text("fallback", ""));
+    table.add("init_app_lang", init_app_lang);
+    table.add("is_admin", admin_answer);
+    table.add("run_as_admin", run_as_admin);
+    add_runner(table, "_apply_settings", _apply_settings);
+    bind_settings(table);
+    bind_folders(table);
+    bind_commands(table);
+}
+
+}  // namespace kestrova::python

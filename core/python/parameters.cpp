@@ -1,0 +1,122 @@
+#include "core/python/parameters.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace kestrova::python {
+namespace {
+
+std::string take_text(py::handle value, const char* name) {
+    if (!PyUnicode_Check(value.ptr())) refuse(value, name, "str");
+    return text_of(value);
+}
+
+std::optional<std::string> take_text_or_none(py::handle value, const char* name) {
+    if (value.is_none()) return std::nullopt;
+    return take_text(value, name);
+}
+
+std::vector<std::string> take_texts(py::handle value, const char* name) {
+    if (!PyList_Check(value.ptr()) && !PyTuple_Check(value.ptr())) refuse(value, name, "list");
+    std::vector<std::string> taken;
+    for (const py::handle item : value) {
+        taken.push_back(take_text(item, name));
+    }
+    return taken;
+}
+
+std::string take_bytes(py::handle value, const char* name) {
+    if (!PyBytes_Check(value.ptr())) refuse(value, name, "bytes");
+    return py::reinterpret_borrow<py::bytes>(value);
+}
+
+LooseInteger converted_to_integer(py::handle value) {
+    return LooseInteger::parse(text_of(checked(PyNumber_Long(value.ptr()))));
+}
+
+bool is_real_number(py::handle value) {
+    return PyNumber_Check(value.ptr()) && !PyComplex_Check(value.ptr());
+}
+
+LooseInteger take_integer(py::handle value, const char* name) {
+    if (!is_real_number(value)) refuse(value, name, "int");
+    return converted_to_integer(value);
+}
+
+std::int64_t take_small_integer(py::handle value, const char* name) {
+    return take_integer(value, name).value();
+}
+
+LooseInteger take_any_integer(py::handle value, const char*) {
+    try {
+        return with_python([value] { return converted_to_integer(value).written_as(text_of(value)); });
+    } catch (const PythonError& error) {
+        return LooseInteger::invalid(error.what());
+    }
+}
+
+double take_real(py::handle value, const char* name) {
+    if (!is_real_number(value)) refuse(value, name, "float");
+    return real_of(value);
+}
+
+Number take_number(py::handle value, const char* name) {
+    if (PyLong_Check(value.ptr())) return take_small_integer(value, name);
+    return take_real(value, name);
+}
+
+py::dict take_dictionary(py::handle value, const char* name) {
+    if (!PyDict_CheckExact(value.ptr())) refuse(value, name, "dict");
+    return py::reinterpret_borrow<py::dict>(value);
+}
+
+}  // namespace
+
+const Rule<bool> flag{[](py::handle value, const char*) { return is_true(value); }};
+const Rule<std::string> text{take_text};
+const Rule<std::optional<std::string>> text_or_none{take_text_or_none};
+const Rule<std::vector<std::string>> texts{take_texts};
+const Rule<std::string> any_text{[](py::handle value, const char*) { return text_of(value); }};
+const Rule<std::string> bytes{take_bytes};
+const Rule<LooseInteger> integer{take_integer};
+const Rule<std::int64_t> small_integer{take_small_integer};
+const Rule<LooseInteger> any_integer{take_any_integer};
+const Rule<double> real{take_real};
+const Rule<Number> number{take_number};
+const Rule<py::dict> dictionary{take_dictionary};
+const Rule<py::handle> anything{[](py::handle value, const char*) { return value; }};
+
+void refuse(py::handle value, const char* name, const char* expected) {
+    raise(PyExc_TypeError, fmt::format("Argument '{}' has incorrect type (expected {}, got {})", name, expected,
+                                       Py_TYPE(value.ptr())->tp_name));
+}
+
+std::vector<py::object> fill_slots(const char* function, const std::vector<Slot>& slots, const py::tuple& arguments,
+                                   const py::dict& keywords) {
+    const auto reject = [function](const std::string& reason) {
+        raise(PyExc_TypeError, fmt::format("{}() {}", function, reason));
+    };
+    if (arguments.size() > slots.size()) {
+        reject(fmt::format("takes at most {} positional argument(s) ({} given)", slots.size(), arguments.size()));
+    }
+    std::vector<py::object> filled(slots.size());
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        filled[index] = arguments[index];
+    }
+    for (const auto& [key, value] : keywords) {
+        const std::string name = text_of(key);
+        const auto slot = std::ranges::find(slots, name, &Slot::name);
+        if (slot == slots.end()) reject(fmt::format("got an unexpected keyword argument '{}'", name));
+        py::object& argument = *(filled.begin() + (slot - slots.begin()));
+        if (argument) reject(fmt::format("got multiple values for argument '{}'", name));
+        argument = to_python(value);
+    }
+    for (std::size_t index = 0; index < slots.size(); ++index) {
+        if (!filled[index]) filled[index] = slots[index].fallback;
+        if (!filled[index]) reject(fmt::format("missing required argument '{}'", slots[index].name));
+    }
+    return filled;
+}
+
+}  // namespace kestrova::python

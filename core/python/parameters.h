@@ -1,0 +1,87 @@
+#pragma once
+
+// The rules by which an argument from Python becomes a value of the engine. A table names a parameter by its rule:
+// `flag("enable")`, or with a default `integer("count", 5)`.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/foundation/numbers.h"
+#include "platform/python/interpreter.h"
+
+namespace kestrova::python {
+
+struct Slot {
+    const char* name;
+    /// Null when the argument is required.
+    py::object fallback;
+};
+
+template <class T>
+struct Parameter {
+    Slot slot;
+    T (*take)(py::handle value, const char* name);
+};
+
+template <class T>
+struct Rule {
+    T (*take)(py::handle value, const char* name);
+
+    Parameter<T> operator()(const char* name) const { return {{name, {}}, take}; }
+
+    template <class Default>
+    Parameter<T> operator()(const char* name, const Default& fallback) const {
+        return {{name, to_python(fallback)}, take};
+    }
+};
+
+/// Any value, by its truth.
+extern const Rule<bool> flag;
+
+/// A `str`, and nothing else.
+extern const Rule<std::string> text;
+extern const Rule<std::optional<std::string>> text_or_none;
+/// A list or a tuple of them.
+extern const Rule<std::vector<std::string>> texts;
+/// Any value, in its text form.
+extern const Rule<std::string> any_text;
+extern const Rule<std::string> bytes;
+
+/// Any number, truncated toward zero. A text is refused, whatever it holds.
+extern const Rule<LooseInteger> integer;
+/// The same, for one that has to fit 64 bits.
+extern const Rule<std::int64_t> small_integer;
+/// Whatever `int()` takes. For anything else the setter fails, with the reason that `int()` gave.
+extern const Rule<LooseInteger> any_integer;
+
+extern const Rule<double> real;
+/// A real, unless it is an integer.
+extern const Rule<Number> number;
+
+/// A `dict`, and no subclass of it.
+extern const Rule<py::dict> dictionary;
+extern const Rule<py::handle> anything;
+
+/// Raises the TypeError for an argument of the wrong kind.
+[[noreturn]] void refuse(py::handle value, const char* name, const char* expected);
+
+/// Throws std::out_of_range for an integer that the type cannot hold.
+template <std::integral T>
+T narrowed(std::int64_t value) {
+    if (!std::in_range<T>(value)) throw std::out_of_range(std::to_string(value) + " is out of range");
+    return static_cast<T>(value);
+}
+
+/// Throws std::out_of_range for seconds that are negative, not finite, or more than some weeks.
+inline std::chrono::milliseconds time_limit(double seconds) {
+    return std::chrono::milliseconds(narrowed<std::uint32_t>(truncate(seconds * 1000)));
+}
+
+/// The argument for each slot, in order. Raises TypeError for a call that does not fit.
+std::vector<py::object> fill_slots(const char* function, const std::vector<Slot>& slots, const py::tuple& arguments,
+                                   const py::dict& keywords);
+
+}  // namespace kestrova::python

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/foundation/machine.h"
+#include "platform/python/values.h"
+#include "platform/toolkit.h"
+
+namespace kestrova::python {
+
+struct TunedPc {
+    Machine& machine;
+    /// Serves while `sg` is None.
+    ui::Toolkit& own_toolkit;
+};
+
+/// The real PC on Windows. Anywhere else a simulated one, which the module then offers as `_simulated_pc`. What it
+/// refers to is never destroyed.
+TunedPc attach_pc(py::handle module, kestrova::Environment& environment, kestrova::Console& console);
+
+}  // namespace kestrova::python

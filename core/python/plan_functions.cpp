@@ -1,0 +1,82 @@
+// Plans, the refresh, the status and the probes.
+
+#include "core/foundation/constants.h"
+#include "core/plans/dynamic_plan.h"
+#include "core/plans/probes.h"
+#include "core/plans/profiles.h"
+#include "core/plans/refresh.h"
+#include "core/plans/sliders.h"
+#include "core/plans/state_checkers.h"
+#include "core/plans/status_report.h"
+#include "core/plans/tcp_listing.h"
+#include "core/python/host.h"
+#include "core/python/operations.h"
+#include "platform/python/probe_clients.h"
+
+namespace kestrova::python {
+namespace {
+
+void add_profile(Table& table, const char* name, Operations (*build)(const std::string&)) {
+    define(
+        table.module, name, [&table, build](py::handle guid) { return plan_for(table, guid, build); },
+        anything("guid"));
+}
+
+void bind_builders(Table& table) {
+    const auto dynamic_plan = [&table](py::handle guid, double ping_ms, double jitter_ms, double loss_pct,
+                                       const std::string& goal) {
+        return plan_for(table, guid, [&](const std::string& marker) {
+            return generate_dynamic_profile(table.app, marker, ping_ms, jitter_ms, loss_pct, goal);
+        });
+    };
+    add_profile(table, "apply_profile_recommended", apply_profile_recommended);
+    add_profile(table, "apply_profile_extreme_low_latency", apply_profile_extreme_low_latency);
+    add_profile(table, "apply_profile_maximum_stability", apply_profile_maximum_stability);
+    add_profile(table, "apply_profile_maximize_kb", apply_profile_maximize_kb);
+    define(table.module, "generate_dynamic_profile", dynamic_plan, anything("guid"), real("ping_ms"), real("jitter_ms"),
+           real("loss_pct"), any_text("goal"));
+}
+
+void bind_probes(Table& table) {
+    const Global java_server{table.module, "JavaServer"};
+    const Global speedtest{table.module, "speedtest"};
+    const auto game_latency = [=](Machine& machine, const std::string& host, std::int64_t count, double timeout) {
+        return measure_game_latency(machine, GameStatusClient(java_server).if_installed(), host, count, timeout);
+    };
+    const auto download_speed = [](Machine& machine, const std::string& url, std::int64_t timeout) {
+        DownloadClient client;
+        return _measure_download_speed(machine, client, url, timeout);
+    };
+    const auto network_profile = [=](Machine& machine, const std::string& host, std::int64_t count) {
+        return measure_network_profile(machine, GameStatusClient(java_server).if_installed(),
+                                       SpeedTestClient(speedtest).if_installed(), host, count);
+    };
+
+    const auto host = text("host", public_game_server);
+    const auto count = small_integer("count", probe_defaults::count);
+    table.add("_measure_ping", _measure_ping, host, count,
+              small_integer("timeout_ms", probe_defaults::ping_timeout_ms));
+    table.add("measure_game_latency", game_latency, host, count, real("timeout", probe_defaults::status_timeout));
+    table.add("_measure_download_speed", download_speed, text("url", probe_defaults::download_url),
+              small_integer("timeout", probe_defaults::download_timeout));
+    table.add("measure_network_profile", network_profile, text("host"),
+              small_integer("count", probe_defaults::profile_count));
+}
+
+}  // namespace
+
+void bind_plans(Table& table) {
+    bind_builders(table);
+    table.add("apply_slider_settings", apply_slider_settings, any_text("guid"), real("delay_value"),
+              real("hitreg_value"));
+    table.add("use_settings_now", use_settings_now, text("guid"), text("display_name"), flag("auto_kick", false),
+              small_integer("kick_seconds", default_kick_seconds));
+    table.add("read_netsh_global_status", read_netsh_global_status);
+    table.add("update_status", update_status, any_text("interface_name"), any_text("guid"));
+    table.add("check_dns_cache_optimization", check_dns_cache_optimization);
+    table.add("check_network_buffer_optimization", check_network_buffer_optimization);
+    table.add("check_tcp_connection_optimization", check_tcp_connection_optimization);
+    bind_probes(table);
+}
+
+}  // namespace kestrova::python

@@ -1,0 +1,93 @@
+#pragma once
+
+// How functions are put into the module, one row each.
+
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "core/foundation/application.h"
+#include "core/foundation/operations.h"
+#include "core/python/json.h"
+#include "core/python/parameters.h"
+
+namespace kestrova::python {
+
+template <>
+inline py::object to_python(const ResultPair& result) {
+    return to_python(std::pair(result.success, result.msg));
+}
+
+namespace detail {
+
+using SlotsBody = std::function<py::object(const std::vector<py::object>& arguments)>;
+
+void define_with_slots(py::handle scope, const char* name, std::vector<Slot> slots, SlotsBody body);
+
+template <class Body, class... T, std::size_t... Index>
+SlotsBody converting(Body body, std::index_sequence<Index...>, const Parameter<T>&... parameters) {
+    return [body, parameters...]([[maybe_unused]] const std::vector<py::object>& arguments) -> py::object {
+        // The braces convert from left to right, so that the first bad argument is the one that is named.
+        const std::tuple<T...> values{parameters.take(arguments[Index], parameters.slot.name)...};
+        if constexpr (std::is_void_v<std::invoke_result_t<Body, const T&...>>) {
+            std::apply(body, values);
+            return py::none();
+        } else {
+            return to_python(std::apply(body, values));
+        }
+    };
+}
+
+}  // namespace detail
+
+/// Sets a function on `scope` that converts its arguments, calls `body` under the interpreter lock and converts the
+/// result. An ExitRequest leaves it as SystemExit.
+template <class Body, class... T>
+void define(py::handle scope, const char* name, Body body, const Parameter<T>&... parameters) {
+    detail::define_with_slots(scope, name, {parameters.slot...},
+                              detail::converting(body, std::index_sequence_for<T...>(), parameters...));
+}
+
+/// As `define`, but `body` runs without the interpreter lock.
+template <class Body, class... T>
+void define_unlocked(py::handle scope, const char* name, Body body, const Parameter<T>&... parameters) {
+    const auto unlocked = [body](const T&... values) { return without_python([&] { return body(values...); }); };
+    define(scope, name, unlocked, parameters...);
+}
+
+/// The engine's functions in the module.
+class Table {
+public:
+    Table(py::handle core, Application& application) : module(core), app(application) {}
+
+    /// A function that takes the machine or the application, and then the parameters.
+    template <class Function, class... T>
+    void add(const char* name, Function function, const Parameter<T>&... parameters) {
+        const auto body = [this, function](const T&... values) {
+            if constexpr (std::is_invocable_v<Function, Machine&, const T&...>) {
+                return function(app.machine, values...);
+            } else {
+                return function(app, values...);
+            }
+        };
+        define_unlocked(module, name, body, parameters...);
+    }
+
+    /// A function that can be a step of a plan.
+    template <auto Setter, class... T>
+    void setter(const char* name, const Parameter<T>&... parameters) {
+        setter_names_[setter_id<Setter>()] = name;
+        add(name, Setter, parameters...);
+    }
+
+    /// What the module binds now under the setter's name.
+    py::object function_of(SetterId id) const { return module.attr(setter_names_.at(id)); }
+
+    const py::handle module;
+    Application& app;
+
+private:
+    std::map<SetterId, const char*> setter_names_;
+};
+
+}  // namespace kestrova::python

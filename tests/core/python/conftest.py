@@ -1,0 +1,130 @@
+"""Every test loads a `core` of its own, with a fresh simulated PC and its settings in a temporary folder."""
+
+import importlib.util
+import queue
+import sys
+import types
+
+import pytest
+
+OPTIONAL_PACKAGES = ["FreeSimpleGUI", "PIL", "mcstatus", "keyboard", "speedtest"]
+
+
+@pytest.fixture
+def load_core(monkeypatch, tmp_path):
+    """Loads the module with the given stand-ins for its optional packages, and without the others."""
+    monkeypatch.setenv("APPDATA", str(tmp_path))
+    monkeypatch.setenv("KESTROVA_OPTIMIZER_MODE", "NORMAL")
+    monkeypatch.delenv("KESTROVA_OPTIMIZER_LANG", raising=False)
+
+    def load(**packages):
+        for name in OPTIONAL_PACKAGES:
+            monkeypatch.setitem(sys.modules, name, packages.get(name))
+            if packages.get(name) == "from the path":
+                del sys.modules[name]
+        found = importlib.util.find_spec("core")
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
+        return module
+
+    return load
+
+
+@pytest.fixture
+def core(load_core):
+    return load_core()
+
+
+@pytest.fixture
+def pc(core):
+    return core._simulated_pc
+
+
+@pytest.fixture
+def guid(core):
+    """Of the wired adapter."""
+    return next(iter(core.find_network_interfaces().values()))
+
+
+class Call:
+    """An element, or a call of one of the toolkit's functions."""
+
+    def __init__(self, name, args, options):
+        self.name, self.args, self.options = name, args, options
+        self.updates = []
+
+    def update(self, *args, **options):
+        self.updates.append((args, options))
+
+
+class RecordingWindow:
+    def __init__(self, sg, title, layout, **options):
+        self.sg, self.title, self.layout, self.options = sg, title, layout, options
+        self.posted = queue.Queue()
+        self.closed = False
+
+    def __getitem__(self, key):
+        return [call for call in self.sg.calls if call.options.get("key") == key][-1]
+
+    def read(self):
+        answer = self.sg.script.pop(0) if self.sg.script else (self.sg.WIN_CLOSED, None)
+        return answer(self) if callable(answer) else answer
+
+    def write_event_value(self, key, value):
+        self.posted.put((key, {key: value}))
+
+    def next_posted(self):
+        return self.posted.get(timeout=60)
+
+    def close(self):
+        self.closed = True
+
+
+class RecordingToolkit:
+    """Stands in for FreeSimpleGUI. Each read takes an answer from `script`, or a function of the window that gives one."""
+
+    WIN_CLOSED = None
+
+    def __init__(self):
+        self.calls, self.windows, self.script = [], [], []
+        self.results = {"theme_button_color": ("white", "navy")}
+
+    def Window(self, *args, **options):
+        self.windows.append(RecordingWindow(self, *args, **options))
+        return self.windows[-1]
+
+    def __getattr__(self, name):
+        if name.startswith("_"):
+            raise AttributeError(name)
+
+        def record(*args, **options):
+            self.calls.append(Call(name, args, options))
+            return self.calls[-1] if name[0].isupper() else self.results.get(name)
+
+        return record
+
+    def called(self, name):
+        return [(call.args, call.options) for call in self.calls if call.name == name]
+
+
+@pytest.fixture
+def sg():
+    return RecordingToolkit()
+
+
+@pytest.fixture
+def keyboard():
+    """Stands in for the package. `hotkeys` holds the callbacks, and a capture gets what is put into `presses`."""
+    package = types.SimpleNamespace(hotkeys={}, presses=queue.Queue())
+    package.add_hotkey = package.hotkeys.__setitem__
+    package.remove_all_hotkeys = package.hotkeys.clear
+
+    def read_hotkey(*, suppress):
+        assert suppress is False
+        press = package.presses.get()
+        if isinstance(press, Exception):
+            raise press
+        return press
+
+    package.read_hotkey = read_hotkey
+    return package

@@ -1,0 +1,140 @@
+"""Arguments and results."""
+
+import collections
+import fractions
+import inspect
+import math
+
+import pytest
+
+TCPIP = r"HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters"
+
+
+@pytest.mark.parametrize("function, argument, value_name, stored", [
+    ("set_sack", "no", "SackOpts", 1),
+    ("set_sack", [], "SackOpts", 0),
+    ("set_sack", None, "SackOpts", 0),
+    ("set_initial_congestion_window", 10.9, "InitialCongestionWindow", 10),
+    ("set_initial_congestion_window", fractions.Fraction(7, 2), "InitialCongestionWindow", 3),
+    ("set_initial_congestion_window", 10**40, "InitialCongestionWindow", 64),
+    ("set_tcp_max_dup_acks", " 3 ", "TcpMaxDupAcks", 3),
+    ("set_tcp_max_dup_acks", True, "TcpMaxDupAcks", 1),
+])
+def test_what_an_argument_writes(core, pc, function, argument, value_name, stored):
+    result = getattr(core, function)(argument)
+    assert type(result) is tuple and result[0] is True
+    assert pc.registry()[TCPIP][value_name] == stored
+
+
+def test_a_message_repeats_the_argument_as_it_was_passed(core):
+    assert core.set_tcp_timewait_delay(30.5) == (True, "TCP TimeWait Delay 已設定為 30.5 秒。")
+    assert core.delete_tcpip_parameter(7) == (True, "7 本來就為預設值。")
+    assert " 1ms" in core.set_timer_resolution(True, 1)[1].replace(" ms", "ms")
+
+
+@pytest.mark.parametrize("argument, reason", [("many", "'many'"), (None, "NoneType"), (math.nan, "NaN")])
+def test_an_untyped_number_fails_inside_the_setter(core, argument, reason):
+    success, message = core.set_tcp_max_dup_acks(argument)
+    assert success is False and message.startswith("設定 TCP Max Dup ACKs 失敗：") and reason in message
+
+
+@pytest.mark.parametrize("function, args, keywords, named", [
+    ("set_initial_congestion_window", ["10"], {}, "'iw_value'.*int.*str"),
+    ("set_dynamic_port_range_ipv4", [True], {"num": None}, "'num'"),
+    ("set_congestion_provider", [None], {}, "'provider'"),
+    ("use_settings_now", ["{}", "name", True, "5"], {}, "'kick_seconds'"),
+    ("apply_slider_settings", ["{}", "50", 50], {}, "'delay_value'"),
+    ("t", [None, "app.title"], {}, "'lang'"),
+    ("_save_user_settings", [collections.OrderedDict()], {}, "'settings'"),
+    ("set_sack", [], {}, "missing.*'enable'"),
+    ("set_sack", [True, True], {}, "at most 1"),
+    ("set_sack", [True], {"enable": True}, "multiple.*'enable'"),
+    ("set_sack", [], {"disable": True}, "unexpected.*'disable'"),
+    ("_resource_path", [], {"parts": "a"}, "keyword"),
+])
+def test_a_wrong_call_is_a_type_error_and_changes_nothing(core, pc, function, args, keywords, named):
+    before = pc.registry()
+    with pytest.raises(TypeError, match=named):
+        getattr(core, function)(*args, **keywords)
+    assert pc.registry() == before and pc.commands() == []
+
+
+def test_keywords_and_defaults(core, pc):
+    core.set_tcp_retransmission_aggressiveness(max_connect_retx=7)
+    stored = pc.registry()[TCPIP]
+    assert (stored["TcpMaxDataRetransmissions"], stored["TcpMaxConnectRetransmissions"]) == (3, 7)
+    assert str(inspect.signature(core.set_dynamic_port_range_ipv4)) == "(enable, start=1024, num=64511)"
+
+
+def test_results_keep_their_kinds(core):
+    assert repr(core.is_admin()) == "1"
+    assert core.read_ipv4_dynamic_port_range() == {"tcp": (49152, 16384), "udp": (49152, 16384)}
+    assert core.read_netsh_global_status()["rss"] is True
+    assert core.get_special_folder_path(0x7FFF) is None
+    assert list(core._get_default_settings().items())[-2:] == [("-SLIDER_HITREG-", 50), ("hotkeys", {})]
+
+
+def test_a_lone_surrogate_comes_back_unchanged(core):
+    assert core.t("en-US", "a\ud800\0b") == "a\ud800\0b"
+
+
+def test_an_error_of_the_engine_is_a_python_error(core, guid):
+    with pytest.raises(ValueError):
+        core.apply_slider_settings(guid, -1, 50)
+    with pytest.raises(OverflowError):
+        core.generate_dynamic_profile(guid, 80, 5, math.inf, "balanced")
+
+
+def test_a_driver_key_is_written_until_it_is_closed(core, pc, guid):
+    assert core.find_adapter_class_subkey("{unknown}") is None
+    key = core.find_adapter_class_subkey(guid)
+    key.set("*Own", "1")
+    key.close()
+    assert [values["NetCfgInstanceId"] for values in pc.registry().values() if "*Own" in values] == [guid]
+    with pytest.raises(ValueError):
+        key.set("*Own", "2")
+
+
+def test_settings_come_back_as_they_were_saved(core):
+    settings = {"z": [1, 1.0, True, None, -2**63, 2**64 - 1], "鍵": {"b": "", "a": {}}}
+    assert core._save_user_settings({**settings, 7: (1,)}) is True
+    assert core._update_user_settings({"鍵": {}, "new": 1}) is True
+    assert repr(core._load_user_settings()) == repr({**settings, "鍵": {}, "7": [1], "new": 1})
+
+
+def endless_list():
+    endless = []
+    endless.append(endless)
+    return endless
+
+
+@pytest.mark.parametrize("value", [{1}, {(1,): 2}, math.inf, 2**64, -2**63 - 1, "\ud800", endless_list()], ids=ascii)
+def test_what_has_no_json_form_is_a_failed_save(core, capsys, value):
+    core._save_user_settings({"kept": 1})
+    assert core._save_user_settings({"key": value}) is False
+    assert core._update_user_settings({"key": value}) is False
+    assert capsys.readouterr().out.count("保存設定失敗: ") == 2
+    assert core._load_user_settings() == {"kept": 1}
+
+
+def test_commands_for_the_backend(core, pc):
+    pc.answer("ipconfig", 0, "superseded")
+    pc.answer("ipconfig /all", 3, "預設閘道", b"\xff")
+    status, out, err = core._run_command(["ipconfig", "/all"], timeout=5)
+    assert (status, out, err) == (3, "預設閘道".encode("cp950"), b"\xff")
+    assert core._decode_output(out) == "預設閘道"
+    assert pc.commands() == [["ipconfig", "/all"]]
+    assert core._powershell_literal("it's") == "'it''s'"
+
+    for scripted, raised in [(None, FileNotFoundError), (TimeoutError, TimeoutError)]:
+        pc.answer("ping", scripted)
+        with pytest.raises(raised):
+            core._run_command(["ping"], 1)
+
+
+def test_the_simulated_registry_can_be_set_and_refused(core, pc):
+    pc.set_value(TCPIP, "SackOpts", "text")
+    pc.deny(r"HKLM\SYSTEM")
+    assert core.set_sack(True)[0] is False and pc.registry()[TCPIP]["SackOpts"] == "text"
+    pc.reset()
+    assert core.set_sack(True)[0] is True

@@ -1,0 +1,125 @@
+"""The interpreter lock, the engine's locks, and the end of the process.
+
+Each scenario runs in a process of its own, where a deadlock is a timeout and a crash an exit status.
+"""
+
+import os
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+
+@pytest.fixture
+def run(tmp_path):
+    def run_script(source):
+        script = "import sys, threading, time, types\nimport core\n" + textwrap.dedent(source)
+        environment = {**os.environ, "APPDATA": str(tmp_path), "PYTHONIOENCODING": "utf-8"}
+        ended = subprocess.run([sys.executable, "-c", script], env=environment, capture_output=True, encoding="utf-8",
+                               timeout=120)
+        assert (ended.returncode, ended.stderr) == (0, "")
+        return ended.stdout
+
+    return run_script
+
+
+def test_writers_that_print_under_the_settings_lock_lose_nothing(run):
+    run("""
+        sys.setswitchinterval(1e-6)
+        sys.stdout = types.SimpleNamespace(write=lambda line: time.sleep(0), flush=lambda: None)
+
+        def write(name):
+            for count in range(50):
+                assert core._update_user_settings({name: count})
+                core.APP_LANG = "en-US"
+
+        writers = [threading.Thread(target=write, args=[name]) for name in "abcd"]
+        for writer in writers: writer.start()
+        for writer in writers: writer.join()
+        assert core._load_user_settings() == dict.fromkeys("abcd", 49)
+    """)
+
+
+def test_listener_lock_is_the_one_that_registration_holds(run):
+    run("""
+        held = []
+        core.keyboard = types.SimpleNamespace(remove_all_hotkeys=lambda: held.append(
+            ask_from_another_thread()))
+        core.KEYBOARD_AVAILABLE = True
+
+        def ask_from_another_thread():
+            answers = []
+            asker = threading.Thread(target=lambda: answers.append(core.listener_lock.acquire(timeout=0.01)))
+            asker.start()
+            asker.join()
+            return answers
+
+        with core.listener_lock:
+            registration = threading.Thread(target=core.update_hotkey_listener)
+            registration.start()
+            registration.join(0.05)
+            assert held == [] and core.listener_lock.locked() and not core.listener_lock.acquire(False)
+        registration.join()
+        assert held == [[False]] and not core.listener_lock.locked()
+    """)
+
+
+def test_daemon_threads_in_the_engine_do_not_crash_the_exit(run):
+    run("""
+        def repeat(work):
+            started = threading.Event()
+
+            def loop():
+                while True:
+                    work()
+                    started.set()
+
+            threading.Thread(target=loop, daemon=True).start()
+            started.wait()
+
+        class SlowToEnd:
+            def __del__(self, sleep=time.sleep):
+                sleep(0.1)
+
+        sys.stdout = types.SimpleNamespace(write=lambda line: time.sleep(0), flush=lambda: None)
+        sys.lingering = SlowToEnd()
+        repeat(lambda: core.set_sack(True))
+        repeat(core._load_user_settings)
+        repeat(lambda: core._apply_settings([(time.sleep, [0.001], "")]))
+    """)
+
+
+def test_a_hot_swap_is_finished_before_the_process_ends(run):
+    assert "網路狀態刷新完成" in run("""
+        begun, output = threading.Event(), sys.stdout
+
+        def write(line):
+            begun.set()
+            time.sleep(0.02)
+            output.write(line)
+
+        sys.stdout = types.SimpleNamespace(write=write, flush=output.flush)
+        core.CURRENT_SELECTED_GUID = next(iter(core.find_network_interfaces().values()))
+        threading.Thread(target=core.execute_hot_swap, args=["profile_stability", None], daemon=True).start()
+        begun.wait()
+    """)
+
+
+def test_a_capture_that_never_ends_holds_up_neither_the_editor_nor_the_exit(run):
+    run("""
+        from unittest import mock
+
+        waiting = threading.Event()
+        core.keyboard = mock.Mock(read_hotkey=lambda suppress: (waiting.set(), threading.Event().wait()))
+        core.KEYBOARD_AVAILABLE = True
+        core.sg = mock.MagicMock(WIN_CLOSED=None)
+
+        def events():
+            yield "-SET_KEY_BTN-", {}
+            waiting.wait()
+            yield None, None
+
+        core.sg.Window().read.side_effect = events()
+        core.open_hotkey_window("black", "gray", None)
+    """)
