@@ -1,0 +1,24 @@
+#include "server/backend.h"
+
+namespace kestrova::server {
+
+Backend::Backend(py::module_ module)
+    : module_(std::move(module)),
+      current_request_(py::module_::import("flask").attr("request").attr("_get_current_object")),
+      jsonify_(py::module_::import("flask").attr("jsonify")),
+      tuning_lock_(py::module_::import("threading").attr("RLock")()) {}
+
+py::object Backend::body() const {
+    const py::object value = request().attr("get_json")("force"_a = true);
+    return is_true(value) ? value : py::dict();
+}
+
+Backend::TuningLock::TuningLock(const Backend& backend) : lock_(backend.tuning_lock_) {
+    lock_.attr("acquire")();
+}
+
+Backend::TuningLock::~TuningLock() {
+    lock_.attr("release")();
+}
+
+}  // namespace kestrova::server

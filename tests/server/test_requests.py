@@ -1,0 +1,149 @@
+"""What holds for every route: origins, bodies, envelopes, and requests side by side."""
+
+import concurrent.futures
+import json
+import threading
+
+import pytest
+
+ALLOW_ORIGIN = "Access-Control-Allow-Origin"
+
+MEMBERS = {
+    "/api/lang": ["lang"],
+    "/api/check-status": ["guid", "interface_name"],
+    "/api/profiles/apply": ["guid", "interface_name", "auto_kick", "profile"],
+    "/api/settings/apply-sliders": ["guid", "interface_name", "auto_kick", "delay", "hitreg"],
+    "/api/settings/reset": ["guid", "interface_name", "auto_kick"],
+    "/api/customize": ["guid", "interface_name", "auto_kick", "ping_ms", "jitter_ms", "loss_pct", "goal"],
+    "/api/use-settings": ["guid", "interface_name", "auto_kick"],
+    "/api/mtu/detect": ["guid", "target"],
+    "/api/settings/user": ["active_profile", "-INTERFACE-"],
+}
+
+
+@pytest.mark.parametrize("origin", ["null", "http://127.0.0.1", "http://127.0.0.1:8080", "http://localhost:5173"])
+def test_a_local_origin_is_let_through(client, origin):
+    asking = {"Access-Control-Request-Method": "POST", "Access-Control-Request-Headers": "content-type"}
+    preflight = client.options("/api/lang", headers={"Origin": origin} | asking)
+    assert (preflight.status_code, preflight.headers[ALLOW_ORIGIN]) == (200, origin)
+    assert preflight.headers["Access-Control-Allow-Headers"] == "content-type"
+    assert "POST" in preflight.headers["Access-Control-Allow-Methods"]
+
+    for body, status in ("{}", 200), ("{", 400), ("[1]", 500):
+        answer = client.post("/api/lang", data=body, headers={"Origin": origin})
+        assert (answer.status_code, answer.headers.getlist(ALLOW_ORIGIN)) == (status, [origin])
+        assert "Origin" in answer.vary
+
+
+def test_any_other_origin_is_refused_before_anything_happens(client, stored):
+    for origin in [
+        "http://localhost.evil.example",
+        "http://localhost:80.evil.example",
+        "http://localhost:80@evil.example",
+        "http://127.0.0.10",
+        "http://127a0a0a1",
+        "http://localhost:",
+        "https://localhost",
+        "nullable",
+        "http://caf\xe9",
+        "",
+    ]:
+        for method, path in ("POST", "/api/lang"), ("OPTIONS", "/api/lang"), ("GET", "/nowhere"):
+            answer = client.open(path, method=method, json={}, headers={"Origin": origin})
+            assert (answer.status_code, answer.json["success"]) == (403, False), origin
+            assert ALLOW_ORIGIN not in answer.headers
+    assert stored() is None
+
+
+def test_the_framework_answers_what_reaches_no_handler(client, pc, stored):
+    answers = [(client.get("/api/lang"), 405), (client.get("/api/status/"), 404)]
+    for path in MEMBERS:
+        answers += [(client.post(path, data=body), 400) for body in ("", "{", b"\xff")]
+        if path != "/api/settings/user":
+            answers += [(client.post(path, data=body), 500) for body in ("[1]", '"text"', "1", "true")]
+    for answer, status in answers:
+        assert (answer.status_code, answer.is_json) == (status, False), answer.request.path
+    assert pc.commands() == [] and stored() is None
+
+
+def test_a_false_body_is_an_empty_object_whatever_its_type(client):
+    for body in "null", "false", "0", '""', "[]", "{}":
+        assert client.post("/api/lang", data=body, content_type="text/plain").json["data"] == {"lang": "zh-TW"}
+
+
+def test_a_route_that_needs_an_adapter_asks_for_it_first(refusal, pc):
+    for path in MEMBERS.keys() - {"/api/lang", "/api/mtu/detect", "/api/settings/user"}:
+        for members in {}, {"guid": ""}, {"guid": None}, {"guid": []}:
+            assert refusal(path, **members) == (400, "Missing guid")
+    assert pc.commands() == []
+
+
+@pytest.mark.parametrize("path", MEMBERS)
+def test_hostile_members_get_an_answer_and_leave_the_settings_whole(client, core, stored, guid, path):
+    deep = ["[" * depth + "]" * depth for depth in (500, 200_000)]
+    numbers = ["-1", "1e308", "1e999", "NaN", "9" * 400, "9" * 5000]
+    texts = [r'"\ud800"', r'"a\u0000b"', r'''"'; exit \" $(x) \u2019"''', '"' + "x" * 100_000 + '"']
+    for name in MEMBERS[path]:
+        for value in ["null", "true", "[1]", '{"a": {}}', *deep, *numbers, *texts]:
+            core._save_user_settings({"active_profile": "custom"})
+            answer = client.post(path, data=f'{{"guid": "{guid}", "profile": "stability", "{name}": {value}}}')
+            assert answer.status_code in (200, 400, 500)
+            if answer.is_json:
+                json.loads(answer.data, parse_constant=pytest.fail)
+            assert isinstance(stored(), dict), (name, value[:20])
+
+
+def test_the_envelope_functions(server, core):
+    with server.app.app_context():
+        assert server._ok().json == {"success": True, "message": "OK", "data": None}
+        assert server._ok([], msg="Done").json == {"success": True, "message": "Done", "data": []}
+        assert (server._err("No").status_code, server._err("No", code=500).status_code) == (400, 500)
+
+    core.APP_LANG = "en-US"
+    assert server._t("no.such.key") == "no.such.key"
+    assert server._t("plan.force_packet_flush").endswith(": {status}")
+    assert server._t("plan.force_packet_flush", status="on") == "Force Packet Flush (Socket Layer): on"
+
+
+def test_writers_side_by_side_lose_nothing(server, core, stored, guid):
+    def post(path, members):
+        assert server.app.test_client().post(path, json=members).status_code == 200
+
+    requests = [("/api/lang", {"lang": "en-US"}), ("/api/settings/apply-sliders", {"guid": guid, "delay": 70})]
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        writers = [pool.submit(post, *request) for request in requests * 20]
+        writers += [pool.submit(core._update_user_settings, {f"key {number}": number}) for number in range(40)]
+        for writer in writers:
+            writer.result(timeout=120)
+    assert len(stored()) == 44
+    assert (stored()["APP_LANG"], stored()["-SLIDER_DELAY-"]) == ("en-US", 70)
+
+
+@pytest.mark.parametrize(
+    "path",
+    ["/api/profiles/apply", "/api/settings/apply-sliders", "/api/customize", "/api/settings/reset", "/api/use-settings"],
+)
+def test_tunings_wait_for_each_other_while_reading_goes_on(server, core, api, pc, monkeypatch, guid, path):
+    entered, released = threading.Event(), threading.Event()
+
+    def held_refresh(*_):
+        if not entered.is_set():
+            entered.set()
+            assert released.wait(120)
+        return True, ""
+
+    def post(path):
+        return server.app.test_client().post(path, json={"guid": guid, "profile": "stability"}).status_code
+
+    monkeypatch.setattr(core, "use_settings_now", held_refresh)
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        try:
+            first = pool.submit(post, "/api/use-settings")
+            assert entered.wait(120)
+            second = pool.submit(post, path)
+            assert not concurrent.futures.wait([second], timeout=0.2).done
+            assert pc.commands() == []
+            assert api("/api/check-status", guid=guid)["status"]
+        finally:
+            released.set()
+        assert (first.result(120), second.result(120)) == (200, 200)

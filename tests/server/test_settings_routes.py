@@ -1,0 +1,55 @@
+import pathlib
+
+import pytest
+
+
+@pytest.fixture
+def unwritable(core):
+    pathlib.Path(core.SETTINGS_FILE).mkdir(parents=True)
+
+
+def test_the_status_passes_on_what_core_says_now(api, core, monkeypatch):
+    core.APP_LANG = "en-US"
+    assert repr(api("/api/status")) == "{'is_admin': 1, 'lang': 'en-US'}"
+    monkeypatch.setattr(core, "is_admin", lambda: False)
+    assert api("/api/status")["is_admin"] is False
+
+
+def test_a_new_language_holds_at_once_and_is_stored(api, core, stored):
+    core._save_user_settings({"-RSS-": True})
+    for lang in "en-US", "zh-TW":
+        assert api("/api/lang", lang=lang) == {"lang": lang}
+        assert api("/api/i18n") == {"lang": lang, "strings": core.I18N[lang]}
+        assert stored() == {"-RSS-": True, "APP_LANG": lang}
+
+    core.APP_LANG = "fr-FR"
+    assert api("/api/i18n") == {"lang": "fr-FR", "strings": {}}
+
+
+def test_any_other_language_changes_nothing(refusal, core, stored):
+    before = core.APP_LANG
+    for lang in "en-us", None, ["en-US"]:
+        assert refusal("/api/lang", lang=lang) == (400, "Invalid language")
+    assert (core.APP_LANG, stored()) == (before, None)
+
+
+def test_posted_settings_replace_the_stored_ones_and_overlay_the_defaults(api, client, core, stored):
+    defaults = core._get_default_settings()
+    assert api("/api/settings/user") == defaults
+
+    core._save_user_settings({"active_profile": "custom"})
+    posted = {"備註": [1.5, None], "-RSS-": "yes"}
+    assert api("/api/settings/user", **posted) is None
+    assert stored() == posted
+    assert list(api("/api/settings/user").items()) == list((defaults | posted).items())
+
+    answer = client.post("/api/settings/user", json=[1])
+    assert (answer.status_code, answer.json["success"], stored()) == (400, False, posted)
+    assert client.post("/api/settings/user", json=[]).status_code == 200
+    assert stored() == {}
+
+
+def test_only_the_settings_route_fails_with_the_file(api, refusal, core, guid, unwritable):
+    assert refusal("/api/settings/user", a=1) == (500, "Failed to save settings. Check logs for details.")
+    assert api("/api/lang", lang="en-US") == {"lang": core.APP_LANG}
+    assert api("/api/settings/apply-sliders", guid=guid)["errors"] == []
