@@ -2,12 +2,16 @@
 PRESETS := native windows python
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: build test format check-format packages clean
+.PHONY: build test serve format check-format packages clean
 .NOTPARALLEL:
 
 build: build-windows build-python
 
 test: $(PRESETS:%=test-%)
+
+serve: build-python
+	@echo "Serving the HTTP backend on a simulated PC: nothing of this machine is tuned. Settings are kept in build/serve."
+	@APPDATA='$(CURDIR)/build/serve' scripts/python -u -c 'import server; server._start_block()'
 
 build-%: configure-%
 	cmake --build --preset $*

@@ -16,6 +16,12 @@
 namespace kestrova::python {
 namespace {
 
+/// Whatever can be a dictionary's key, in its text form. A list or a dictionary raises.
+const Rule<std::string> goal_name{[](py::handle value, const char*) {
+    py::hash(value);
+    return text_of(value);
+}};
+
 void add_profile(Table& table, const char* name, Operations (*build)(const std::string&)) {
     define(
         table.module, name, [&table, build](py::handle guid) { return plan_for(table, guid, build); },
@@ -34,7 +40,7 @@ void bind_builders(Table& table) {
     add_profile(table, "apply_profile_maximum_stability", apply_profile_maximum_stability);
     add_profile(table, "apply_profile_maximize_kb", apply_profile_maximize_kb);
     define(table.module, "generate_dynamic_profile", dynamic_plan, anything("guid"), real("ping_ms"), real("jitter_ms"),
-           real("loss_pct"), any_text("goal"));
+           real("loss_pct"), goal_name("goal"));
 }
 
 void bind_probes(Table& table) {

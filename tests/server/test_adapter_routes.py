@@ -16,7 +16,7 @@ def test_the_adapters_come_with_the_active_one(api, core, pc):
 @pytest.mark.parametrize(
     "output, active",
     [
-        (f"Ethernet adapter Ethernet:\r\n{GATEWAY}\r\nWireless LAN ADAPTER Wi-Fi: \r{GATEWAY}fe80::1%12", "Intel WI-FI 6"),
+        (f"Ethernet adapter Ethernet:\r\n{GATEWAY}\r\nWLAN ADAPTER Wi-Fi: \r{GATEWAY}fe80::1%12", "Intel WI-FI 6"),
         (f"Unknown adapter VPN:\n{GATEWAY}10.8.0.1\nWireless LAN adapter Wi-Fi 2:\n{GATEWAY}10.0.0.1", "Wi-Fi"),
         (f"Ethernet adapter Ethernet:\nTunnel adapter:\n{GATEWAY}10.0.0.1", "Realtek Ethernet"),
         (f"Ethernet adapter Ethernet:\n{GATEWAY}::\n      10.0.0.1", ""),

@@ -119,10 +119,7 @@ def test_writers_side_by_side_lose_nothing(server, core, stored, guid):
     assert (stored()["APP_LANG"], stored()["-SLIDER_DELAY-"]) == ("en-US", 70)
 
 
-@pytest.mark.parametrize(
-    "path",
-    ["/api/profiles/apply", "/api/settings/apply-sliders", "/api/customize", "/api/settings/reset", "/api/use-settings"],
-)
+@pytest.mark.parametrize("path", [path for path, members in MEMBERS.items() if "auto_kick" in members])
 def test_tunings_wait_for_each_other_while_reading_goes_on(server, core, api, pc, monkeypatch, guid, path):
     entered, released = threading.Event(), threading.Event()
 

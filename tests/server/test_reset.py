@@ -72,7 +72,7 @@ def test_failed_steps_are_reported_and_can_be_tried_again(api, server, pc, store
         (["no name"], "{00000000-0000-0000-0000-000000000000}", "Ethernet"),
     ],
 )
-def test_the_saved_adapter_comes_before_the_requested_and_the_first(api, core, restarts, tuned, saved, requested, alias):
+def test_the_saved_adapter_wins_then_the_requested_then_the_first(api, core, restarts, tuned, saved, requested, alias):
     core._update_user_settings({"-INTERFACE-": saved})
     assert api(RESET, guid=requested)["errors"] == []
     (script,) = restarts()

@@ -92,7 +92,7 @@ def test_the_bare_refresh_stores_nothing(api, stored, calls, guid):
         ("/api/settings/reset", "Failed to reset settings."),
     ],
 )
-def test_an_error_goes_to_the_log_and_not_into_the_answer(refusal, core, monkeypatch, capsys, broken, guid, path, failure):
+def test_an_error_is_logged_and_not_answered(refusal, core, monkeypatch, capsys, broken, guid, path, failure):
     monkeypatch.setattr(core, "update_status", broken)
     assert refusal(path, guid=guid, profile="stability") == (500, failure + " Check logs for details.")
     trace = capsys.readouterr().err

@@ -35,17 +35,6 @@ def core(load_core):
     return load_core()
 
 
-@pytest.fixture
-def pc(core):
-    return core._simulated_pc
-
-
-@pytest.fixture
-def guid(core):
-    """Of the wired adapter."""
-    return next(iter(core.find_network_interfaces().values()))
-
-
 class Call:
     """An element, or a call of one of the toolkit's functions."""
 
