@@ -1,0 +1,116 @@
+#include "platform/windows/keyboard/keyboard.h"
+
+#include <gmock/gmock.h>
+#include <windows.h>
+
+#include <atomic>
+#include <future>
+#include <ranges>
+
+#include "platform/error.h"
+#include "platform/synchronized.h"
+#include "tests/support/eventually.h"
+
+namespace kestrova::windows {
+namespace {
+
+using namespace std::chrono_literals;
+
+void press(std::initializer_list<BYTE> keys) {
+    for (const BYTE key : keys) {
+        keybd_event(key, 0, 0, 0);
+    }
+    for (const BYTE key : std::views::reverse(keys)) {
+        keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    }
+}
+
+class KeyboardTest : public testing::Test {
+protected:
+    void bind(const std::string& combination) {
+        keyboard->add_hotkey(combination, [this, combination] { *fired.lock() += combination + ";"; });
+    }
+    bool has_fired(const std::string& expected) {
+        return eventually([&] { return fired.get() == expected; });
+    }
+
+    Synchronized<std::string> fired;
+    std::unique_ptr<Keyboard> keyboard = make_keyboard();
+};
+
+TEST_F(KeyboardTest, OnlyTheBoundCombinationsFireAndOnlyUntilTheyAreRemoved) {
+    bind("ctrl+alt+1");
+    bind("f9");
+    press({VK_CONTROL, '1'});
+    press({VK_CONTROL, VK_MENU, '1'});
+    press({VK_F9});
+    ASSERT_TRUE(has_fired("ctrl+alt+1;f9;")) << fired.get();
+
+    keyboard->remove_all_hotkeys();
+    bind("f8");
+    press({VK_F9});
+    press({VK_F8});
+    EXPECT_TRUE(has_fired("ctrl+alt+1;f9;f8;")) << fired.get();
+}
+
+TEST_F(KeyboardTest, ATakenCombinationIsRefusedUntilItsHolderEnds) {
+    auto other = make_keyboard();
+    other->add_hotkey("f9", [] {});
+    EXPECT_THROW(bind("f9"), SystemError);
+    other.reset();
+    bind("f9");
+    press({VK_F9});
+    EXPECT_TRUE(has_fired("f9;"));
+}
+
+TEST_F(KeyboardTest, AFailingCallbackDoesNotStopTheNext) {
+    keyboard->add_hotkey("f7", [] { throw std::runtime_error("as the test intends"); });
+    bind("f8");
+    press({VK_F7});
+    press({VK_F8});
+    EXPECT_TRUE(has_fired("f8;"));
+}
+
+TEST_F(KeyboardTest, OnlyTheEndWaitsForARunningCallback) {
+    std::promise<void> finish;
+    keyboard->add_hotkey("f9", [&] {
+        fired.set("running");
+        finish.get_future().wait();
+    });
+    press({VK_F9});
+    ASSERT_TRUE(has_fired("running"));
+    keyboard->remove_all_hotkeys();
+    bind("f9");
+
+    auto ended = std::async(std::launch::async, [&] { keyboard.reset(); });
+    EXPECT_EQ(ended.wait_for(200ms), std::future_status::timeout);
+    finish.set_value();
+}
+
+TEST_F(KeyboardTest, ACapturedCombinationCanBeBound) {
+    auto captured = std::async(std::launch::async, [&] { return keyboard->read_hotkey({}); });
+    ASSERT_TRUE(eventually([&] {
+        press({VK_LCONTROL, VK_LSHIFT, VK_OEM_COMMA});
+        return captured.wait_for(50ms) == std::future_status::ready;
+    }));
+    const std::string name = captured.get().value();
+    EXPECT_EQ(name, "ctrl+shift+,");
+
+    bind(name);
+    press({VK_LCONTROL, VK_LSHIFT, VK_OEM_COMMA});
+    EXPECT_TRUE(has_fired(name + ";"));
+}
+
+TEST_F(KeyboardTest, ACaptureWaitsThroughModifiersAndEndsOnRequest) {
+    std::stop_source stop;
+    auto captured = std::async(std::launch::async, [&] { return keyboard->read_hotkey(stop.get_token()); });
+    for (int round = 0; round < 3; ++round) {
+        press({VK_LCONTROL, VK_LSHIFT});
+        EXPECT_EQ(captured.wait_for(50ms), std::future_status::timeout);
+    }
+    stop.request_stop();
+    EXPECT_EQ(captured.get(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kestrova::windows

@@ -1,0 +1,125 @@
+#include "tests/platform/windows/toolkit/fixture.h"
+
+#include <commctrl.h>
+
+namespace kestrova::windows {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+ui::Layout one_of_each() {
+    return {{ui::Checkbox{.text = "Box", .key = "box", .checked = true, .tooltip = "Tip", .enable_events = true}},
+            {ui::Input{.key = "input", .default_text = "路徑", .enable_events = true}},
+            {ui::Multiline{.key = "output", .default_text = "a\nb", .enable_events = true}},
+            {ui::Combo{.key = "combo", .choices = {"one", "two"}, .default_value = "gone", .enable_events = true}},
+            {ui::Listbox{.key = "list", .items = {"x", "y"}}},
+            {ui::Slider{.key = "slider", .default_value = 37.6, .enable_events = true}},
+            {ui::Text{.text = "Label", .key = "label"}, ui::Button{.text = "Go", .key = "go"}}};
+}
+
+TEST_F(ToolkitTest, ElementsHoldWhatTheyAreGivenAndUpdatesRaiseNoEvent) {
+    open(one_of_each());
+    EXPECT_EQ(quiet_values(), (ui::Values{{"box", true},
+                                          {"input", "路徑"s},
+                                          {"output", "a\nb"s},
+                                          {"combo", "gone"s},
+                                          {"list", Lines{}},
+                                          {"slider", 37.0}}));
+
+    const ui::Values changed{{"box", false},    {"input", "new"s}, {"output", "c\n\n行"s},
+                             {"combo", "two"s}, {"list", Lines{}}, {"slider", 100.0}};
+    for (const auto& [key, value] : changed) {
+        window->update(key, {.value = value});
+    }
+    EXPECT_EQ(quiet_values(), changed);
+    EXPECT_THROW(window->update("nothing", {.disabled = true}), std::invalid_argument);
+}
+
+TEST_F(ToolkitTest, TheUsersChangesRaiseEventsWithTheNewValue) {
+    open(one_of_each());
+    const auto expect_event = [&](const std::string& key, const ui::Value& value) {
+        const ui::Event event = window->read();
+        EXPECT_EQ(event.key, key);
+        EXPECT_EQ(event.values.at(key), value) << key;
+    };
+    click(control(WC_BUTTONW, L"Box"));
+    expect_event("box", false);
+    SendMessageW(control(WC_EDITW), WM_CHAR, L'!', 1);
+    expect_event("input", "!路徑"s);
+    press(control(WC_COMBOBOXW), VK_DOWN);
+    expect_event("combo", "one"s);
+    press(control(TRACKBAR_CLASSW), VK_RIGHT);
+    expect_event("slider", 38.0);
+
+    SendMessageW(control(WC_LISTBOXW), LB_SETCURSEL, 1, 0);
+    EXPECT_EQ(quiet_values().at("list"), ui::Value(Lines{"y"}));
+}
+
+TEST_F(ToolkitTest, AButtonWithoutAKeyRaisesItsText) {
+    open({{ui::Button{.text = "Save & close"}}});
+    click(control(WC_BUTTONW, L"Save && close"));
+    EXPECT_EQ(window->read().key, "Save & close");
+}
+
+TEST_F(ToolkitTest, ALabelGrowsPastItsSizeAndTheWindowWithIt) {
+    open({{ui::Text{.text = "1", .key = "label", .size = ui::Size{2, 1}}}});
+    window->update("label", {.value = std::string(30, 'W')});
+    const RECT label = rect_of(control(WC_STATICW));
+    EXPECT_GT(label.right - label.left, 250);
+    EXPECT_LT(label.right, rect_of(frame).right);
+}
+
+TEST_F(ToolkitTest, TabVisitsWhatCanBeUsedAndEnterPressesTheDialogsButton) {
+    open({{ui::Input{.key = "first"}, ui::Button{.text = "Browse"}},
+          {ui::Input{.key = "off", .disabled = true}, ui::Input{.key = "hidden", .visible = false}},
+          {ui::TabGroup{
+              {{"One", {{ui::Checkbox{.text = "Front"}}}}, {"Two", {{ui::Checkbox{.text = "Back", .key = "back"}}}}}}},
+          {ui::Multiline{}},
+          {ui::Button{.text = "Install"}, ui::Button{.text = "Cancel"}}},
+         {.modal = true});
+    const HWND first = control(WC_EDITW), tabs = control(WC_TABCONTROLW);
+    const HWND text_area = GetWindow(control(WC_BUTTONW, L"Install"), GW_HWNDPREV);
+    ASSERT_TRUE(focus_reaches(first));
+    for (const HWND next : {control(WC_BUTTONW, L"Browse"), tabs, control(WC_BUTTONW, L"Front"), text_area,
+                            control(WC_BUTTONW, L"Install"), control(WC_BUTTONW, L"Cancel"), first}) {
+        press(focus(), VK_TAB);
+        ASSERT_TRUE(focus_reaches(next));
+    }
+
+    press(first, VK_RETURN);
+    const ui::Event event = window->read();
+    EXPECT_EQ(event.key, "Install");
+    EXPECT_TRUE(event.values.contains("back"));
+
+    SendMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_TRUE(IsWindowVisible(control(WC_BUTTONW, L"Back")));
+    EXPECT_FALSE(IsWindowVisible(control(WC_BUTTONW, L"Front")));
+}
+
+TEST_F(ToolkitTest, AButtonThatIsDisabledForAWhileGetsTheFocusBack) {
+    open({{ui::Button{.text = "Capture", .key = "capture"}, ui::Button{.text = "Save"}}}, {.modal = true});
+    const HWND capture = control(WC_BUTTONW, L"Capture");
+    ASSERT_TRUE(focus_reaches(capture));
+    window->update("capture", {.disabled = true});
+    EXPECT_FALSE(IsWindowEnabled(capture));
+
+    press(focus(), VK_RETURN);
+    window->update("capture", {.disabled = false});
+    EXPECT_TRUE(focus_reaches(capture));
+    quiet_values();
+}
+
+TEST_F(ToolkitTest, TheColourDialogTypesIntoItsTarget) {
+    open({{ui::ColorChooserButton{.text = "Colour", .target = "hex"},
+           ui::Input{.key = "hex", .visible = false, .enable_events = true}}},
+         {.background_color = "#01143B"});
+    PostMessageW(control(WC_BUTTONW), BM_CLICK, 0, 0);
+    PostMessageW(shown_window(L"Color"), WM_COMMAND, IDOK, 0);
+    const ui::Event event = window->read();
+    EXPECT_EQ(event.key, "hex");
+    EXPECT_EQ(event.values.at("hex"), ui::Value("#01143b"s));
+}
+
+}  // namespace
+}  // namespace kestrova::windows
