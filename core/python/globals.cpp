@@ -54,7 +54,8 @@ class LiveGlobals {
 public:
     explicit LiveGlobals(py::handle module) : module_(module) {
         const py::type module_type = py::type::of(module);
-        module.attr("__class__") = call(py::type::of(module_type), "module", py::make_tuple(module_type), py::dict());
+        module.attr("__class__") = call(py::type::of(module_type), "module", py::make_tuple(module_type),
+                                        given_keywords({{"__module__", "core"}}));
     }
 
     void add(const char* name, const std::function<py::object()>& get, const std::function<void(py::handle)>& set) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // Crossing between the engine and the interpreter. The engine runs without the interpreter lock and takes it for each
-// call into Python, often while it holds a lock of its own. So nobody may wait for one of the engine's locks while
-// holding the interpreter's.
+// call into Python, often while it holds a lock of its own. So nobody may wait for such a lock while holding the
+// interpreter's.
 
 #include <functional>
 #include <memory>

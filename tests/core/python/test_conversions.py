@@ -29,7 +29,7 @@ def test_what_an_argument_writes(core, pc, function, argument, value_name, store
 def test_a_message_repeats_the_argument_as_it_was_passed(core):
     assert core.set_tcp_timewait_delay(30.5) == (True, "TCP TimeWait Delay 已設定為 30.5 秒。")
     assert core.delete_tcpip_parameter(7) == (True, "7 本來就為預設值。")
-    assert " 1ms" in core.set_timer_resolution(True, 1)[1].replace(" ms", "ms")
+    assert " 1ms" in core.set_timer_resolution(True, 1)[1]
 
 
 @pytest.mark.parametrize("argument, reason", [("many", "'many'"), (None, "NoneType"), (math.nan, "NaN")])

@@ -123,3 +123,24 @@ def test_a_capture_that_never_ends_holds_up_neither_the_editor_nor_the_exit(run)
         core.sg.Window().read.side_effect = events()
         core.open_hotkey_window("black", "gray", None)
     """)
+
+
+def test_the_installed_copy_is_started_before_the_process_ends(run, tmp_path):
+    (tmp_path / "setup.exe").write_bytes(b"MZ")
+    assert "Launch success" in run("""
+        import os
+        from unittest import mock
+
+        def write(line, output=sys.stdout):
+            if threading.current_thread() is not threading.main_thread(): time.sleep(0.1)
+            output.write(line)
+
+        disk = os.environ["APPDATA"]
+        sys.stdout = types.SimpleNamespace(write=write, flush=sys.stdout.flush)
+        sys.frozen, sys.executable = True, disk + "/setup.exe"
+        choices = {"-INSTALL_PATH-": disk + "/installed", "-CREATE_DESKTOP_SHORTCUT-": False,
+                   "-CREATE_START_MENU-": False, "-LAUNCH_AFTER_INSTALL-": True}
+        core.sg = mock.MagicMock(WIN_CLOSED=None)
+        core.sg.Window().read.side_effect = [("-EN-", {}), ("-INSTALL-", choices)]
+        core.main_installer()
+    """)
