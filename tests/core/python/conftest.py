@@ -1,6 +1,6 @@
 """Every test loads a `core` of its own, with a fresh simulated PC and its settings in a temporary folder."""
 
-import importlib.util
+import importlib
 import queue
 import sys
 import types
@@ -22,10 +22,9 @@ def load_core(monkeypatch, tmp_path):
             monkeypatch.setitem(sys.modules, name, packages.get(name))
             if packages.get(name) == "from the path":
                 del sys.modules[name]
-        found = importlib.util.find_spec("core")
-        module = importlib.util.module_from_spec(found)
-        found.loader.exec_module(module)
-        return module
+        monkeypatch.setitem(sys.modules, "core", None)
+        del sys.modules["core"]
+        return importlib.import_module("core")
 
     return load
 

@@ -21,6 +21,7 @@ def test_a_step_is_the_modules_function_with_the_arguments_as_the_plan_wrote_the
 @pytest.mark.parametrize("action, builder", PROFILES.items())
 def test_a_profile_run_from_python_does_what_the_engine_does(load_core, guid, action, builder):
     by_engine, by_python = load_core(), load_core()
+    assert by_engine is not by_python
     by_engine.CURRENT_SELECTED_GUID = guid
     by_engine.execute_hot_swap(action, None)
 
