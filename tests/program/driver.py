@@ -14,13 +14,13 @@ EXECUTABLE = BUILD / "KestrovaOptimizer.exe"
 PATIENCE = 60  # seconds; a loaded machine is slow
 
 
-def wait_for(what, probe):
+def wait_for(what, probe, pause=0.05):
     """Gives the probe's first true answer."""
     deadline = time.monotonic() + PATIENCE
     while not (answer := probe()):
         if time.monotonic() > deadline:
             raise TimeoutError(f"waited in vain for {what}")
-        time.sleep(0.05)
+        time.sleep(pause)
     return answer
 
 

@@ -1,0 +1,78 @@
+"""The real executable as the desktop program."""
+
+import json
+
+import pytest
+
+from tests.program.driver import PATIENCE, wait_for
+
+INTERFACE = r"HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\{6B2F1C40-8D3A-4E57-9A10-3C5D7E9F1A2B}"
+REPORT = "Nagle (TcpNoDelay)"
+
+
+def open_program(pc):
+    process = pc.start(KESTROVA_OPTIMIZER_MODE="NORMAL")
+    pc.window(REPORT)
+    return process
+
+
+def close_program(pc, process):
+    pc.close(pc.window(REPORT))
+    assert process.wait(PATIENCE) == 0
+
+
+def store_settings(pc, settings):
+    folder = pc.path(pc.variable("APPDATA")) / "KestrovaOptimizer"
+    folder.mkdir()
+    (folder / "user_settings.json").write_text(json.dumps(settings))
+
+
+def focus_program(pc):
+    """Wine hears keys only while one of its windows has the focus."""
+    left, top, right, _ = pc.window(REPORT).bounds
+    pc.run("xdotool", "mousemove", (left + right) // 2, top + 40, "click", 1)
+
+
+def test_profile_button_tunes_the_pc_and_settings_survive_a_restart(pc):
+    process = open_program(pc)
+    assert pc.window(REPORT).shows("Nagle (TcpNoDelay): Enabled")
+    assert pc.value(INTERFACE, "TcpNoDelay") is None
+
+    pc.click("Extreme Low Latency")
+    pc.click("Yes")
+    pc.click("OK")
+    window = pc.window("[Use Settings]")
+    assert window.shows("Nagle (TcpNoDelay): Disabled")
+    assert window.shows("Auto-Tuning: disabled")
+    assert pc.value(INTERFACE, "TcpNoDelay") == 1
+
+    box = next(button for button in window.of_kind("Button") if "Disconnect" in button.text)
+    pc.click(box.text)
+    wait_for("the tick", lambda: pc.window(REPORT).button(box.text).checked != box.checked)
+    close_program(pc, process)
+
+    open_program(pc)
+    window = pc.window("Current Profile: Extreme Low Latency")
+    assert window.button(box.text).checked != box.checked
+
+
+def test_key_press_swaps_the_profile_and_closing_waits_for_a_swap(pc):
+    store_settings(pc, {"hotkeys": {"profile_low_latency": "ctrl+alt+1", "profile_stability": "f9"}})
+    process = open_program(pc)
+    focus_program(pc)
+
+    pc.press("ctrl+alt+1")
+    window = pc.window("Nagle (TcpNoDelay): Disabled")
+    assert pc.value(INTERFACE, "TcpNoDelay") == 1
+
+    pc.press("F9")
+    wait_for("the second swap", lambda: pc.output().count("[熱切換觸發]") == 2)
+    pc.close(window)
+    assert process.wait(PATIENCE) == 0
+    assert pc.output().count("[熱切換] 網路狀態刷新完成。") == 2
+
+
+@pytest.mark.parametrize("wine_options", [["--chinese"]])
+def test_chinese_windows_gets_a_chinese_program(pc):
+    open_program(pc)
+    assert pc.window(REPORT).button("極限低延遲")
