@@ -21,7 +21,13 @@ void Navigation::remember_focus() {
 }
 
 void Navigation::restore_focus() {
-    SetFocus(last_focus_ && IsWindowEnabled(last_focus_) ? last_focus_ : first_focus());
+    if (!last_focus_ || !IsWindowEnabled(last_focus_)) {
+        last_focus_ = first_focus();
+        // Typing replaces the text of an input, as it does after Tab.
+        if (SendMessageW(last_focus_, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            SendMessageW(last_focus_, EM_SETSEL, 0, -1);
+    }
+    SetFocus(last_focus_);
 }
 
 bool Navigation::take_key(MSG& message) {

@@ -61,17 +61,20 @@ private:
         const Rgb face = current_face();
         const int line = surface().hairline(), radius = surface().corner_radius();
         canvas.framed(rect, face, blend(face, ink_on(background()), 0.14), line, radius);
-        if (shows_focus()) canvas.framed(rect.inset(scale(2)), face, ink_on(face_), line, radius - scale(2));
 
-        if (contrast(ink_, face_) < legible_contrast) paint_outline(canvas, blend(face_, ink_on(ink_), 0.68));
-        canvas.text(caption_, rect, font(), enabled() ? ink_ : blend(ink_, face, 0.25), one_line | DT_CENTER);
+        const bool faint = contrast(ink_, face_) < legible_contrast;
+        const Rgb shade = blend(face_, ink_on(ink_), 0.76);
+        if (shows_focus()) canvas.framed(rect.inset(scale(2)), face, faint ? shade : ink_, line, radius - scale(2));
+        if (faint) paint_outline(canvas, shade);
+        canvas.text(caption_, rect, font(), ink_, one_line | DT_CENTER);
     }
 
     void paint_outline(Canvas& canvas, Rgb color) {
         const Rect rect = client_rect();
-        const int line = surface().hairline();
-        for (const int y : {-line, 0, line}) {
-            for (const int x : {-line, 0, line}) {
+        const int reach = scale(1);
+        for (int y = -reach; y <= reach; ++y) {
+            for (int x = -reach; x <= reach; ++x) {
+                if (x * x + y * y > reach * reach + 1) continue;
                 canvas.text(caption_, {x, y, rect.width, rect.height}, font(), color, one_line | DT_CENTER);
             }
         }

@@ -28,9 +28,9 @@ private:
     }
 
     Answer handle(const Message& message) override {
-        // The standard label would draw its new text at once, in its own colours.
-        if (message.id == WM_SETTEXT) return DefWindowProcW(hwnd(), message.id, message.wparam, message.lparam);
-        return PaintedControl::handle(message);
+        if (message.id != WM_SETTEXT && message.id != WM_UPDATEUISTATE) return PaintedControl::handle(message);
+        // On these the standard label would draw itself at once, in its own colours.
+        return DefWindowProcW(hwnd(), message.id, message.wparam, message.lparam);
     }
 
     std::wstring sample() const override { return text_; }

@@ -14,7 +14,8 @@ namespace {
 class Tabs final : public PaintedControl {
 public:
     Tabs(Site site, const ui::TabGroup& group, const PageMaker& make_page)
-        : PaintedControl(site, {.window_class = WC_TABCONTROLW, .style = WS_TABSTOP, .stretch_x = true}) {
+        : PaintedControl(
+              site, {.window_class = WC_TABCONTROLW, .style = WS_TABSTOP | TCS_FOCUSONBUTTONDOWN, .stretch_x = true}) {
         for (const ui::Tab& tab : group.tabs) {
             std::wstring title = without_access_key(tab.title);
             const TCITEMW item{.mask = TCIF_TEXT, .pszText = title.data()};

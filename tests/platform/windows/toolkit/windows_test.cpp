@@ -100,6 +100,20 @@ TEST_F(ToolkitTest, ATallWindowFitsTheScreenAndScrollsByFocusAndWheel) {
     EXPECT_EQ(quiet_values().at("slider"), ui::Value(50.0));
 }
 
+TEST_F(ToolkitTest, OnAFinerMonitorEverythingGrows) {
+    open({{ui::TabGroup{{{"Tab", {{ui::Button{.text = "Some caption"}}}}}}}});
+    const HWND button = control(WC_BUTTONW);
+    const RECT before = rect_of(button), suggested = rect_of(frame);
+    SendMessageW(frame, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+
+    const RECT after = rect_of(button);
+    EXPECT_NEAR(after.right - after.left, 2 * (before.right - before.left), 20);
+    EXPECT_NEAR(after.bottom - after.top, 2 * (before.bottom - before.top), 6);
+    EXPECT_GE(after.top, rect_of(control(WC_TABCONTROLW)).bottom);
+    EXPECT_LT(after.right, rect_of(frame).right);
+    EXPECT_LT(after.bottom, rect_of(frame).bottom);
+}
+
 TEST_F(ToolkitTest, TheFolderDialogStartsInTheNearestFolderThatExists) {
     const TemporaryFolder disk;
     std::filesystem::create_directory(to_path(disk / "games"));
