@@ -102,10 +102,10 @@ void run_install_window(Application& app, const std::string& current_language) {
                              .texts = {t(app, "installer.install_complete"), t(app, "installer.install_success")},
                              .size = ui::Size{80, 15},
                              .keep_on_top = true}));
-    const auto launch = install_values->find(launch_after_install_key);
-    if (launch != install_values->end() && launch->second == ui::Value{true}) {
-        app.launch_thread = std::jthread(delayed_launch, std::ref(app),
-                                         std::get<std::string>(install_values->at(install_path_key)), current_language);
+    if (ui::value_of<bool>(*install_values, launch_after_install_key)) {
+        app.launch_thread =
+            std::jthread(delayed_launch, std::ref(app), ui::value_of<std::string>(*install_values, install_path_key),
+                         current_language);
         app.machine.system.wait(1s);
     }
     window->close();
