@@ -45,7 +45,8 @@ Operations restoring_first(std::vector<SwitchStep> steps) {
 
 std::optional<SwitchNumbers> read_switch_numbers(const ui::Values& values) {
     const auto typed = [&](std::string_view key) {
-        return LooseInteger::parse(ui::value_of<std::string>(values, key));
+        // Without its spelling, which a setter would store as it stands: " +46" must reach the registry as "46".
+        return LooseInteger::parse(ui::value_of<std::string>(values, key)).written_as({});
     };
     const SwitchNumbers numbers{
         .qos_dscp = typed("-QOS_DSCP-"),

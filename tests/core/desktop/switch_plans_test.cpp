@@ -19,49 +19,50 @@ protected:
     }
 };
 
+const struct {
+    std::string box;
+    std::string setting;
+    std::string ticked;
+    std::string off;
+} box_effects[] = {
+    {"-TCP_NODELAY-", "TcpNoDelay", "1", "0"},
+    {"-TCP_ACK_FREQ-", "TcpAckFrequency", "1", "2"},
+    {"-PING_OPTIMIZATIONS-", "MaxUserPort", "65534", ""},
+    {"-THROTTLING-", "NetworkThrottlingIndex", "4294967295", "10"},
+    {"-QOS_SCHEDULER-", "DSCP Value", "46", ""},
+    {"-QOS_SCHEDULER-", "NonBestEffortLimit", "0", "1"},
+    {"-AUTO_TUNING-", "autotuninglevel", "disabled", "normal"},
+    {"-ECN-", "ecncapability", "disabled", "enabled"},
+    {"-TIMESTAMPS-", "timestamps", "disabled", "enabled"},
+    {"-CHIMNEY-", "chimney", "disabled", "enabled"},
+    {"-SCALING-", "heuristics", "disabled", "enabled"},
+    {"-MEDIA_SENSING-", "DisableMediaSense", "1", "0"},
+    {"-RSS-", "rss", "enabled", "disabled"},
+    {"-RSS-", "*RSS", "1", "0"},
+    {"-RSC-", "rsc", "enabled", "disabled"},
+    {"-SYSTEM_RESPONSIVENESS-", "SystemResponsiveness", "0", "20"},
+    {"-GAME_PRIORITY-", "Scheduling Category", "High", "Medium"},
+    {"-MINECRAFT_KB_DELAY-", "Clock Rate", "50", "2500"},
+    {"-EXTREME_DELAY-", "TcpDelAckTicks", "16", ""},
+    {"-EXTREME_LOW_LAT-", "TcpDelAckTicks", "1", ""},
+    {"-DELIVERY_OPTIMIZATION-", "DODownloadMode", "0", ""},
+    {"-BACKGROUND_APPS-", "GlobalUserDisabled", "1", "0"},
+    {"-NETBIOS-", "NetbiosOptions", "2", "0"},
+    {"-LSO-", "*LsoV2IPv4", "0", "1"},
+    {"-INTERRUPT_MODERATION-", "*InterruptModeration", "0", "1"},
+    {"-TCP_CHECKSUM_OFFLOAD-", "*TCPChecksumOffloadIPv4", "0", "3"},
+    {"-UDP_CHECKSUM_OFFLOAD-", "*UDPChecksumOffloadIPv4", "0", "3"},
+    {"-DNS_CACHE_OPTIMIZATION-", "MaxCacheEntryTtlLimit", "86400", ""},
+    {"-NETWORK_BUFFER_OPTIMIZATION-", "EnableDynamicBacklog", "1", ""},
+    {"-TCP_CONNECTION_OPTIMIZATION-", "DefaultTTL", "64", "128"},
+    {"-FAST_OPEN-", "fastopen", "enabled", "disabled"},
+    {"-NONSACK_RTT-", "nonsackrttresiliency", "enabled", "disabled"},
+    {"-MAX_SYNRETX-", "maxsynretransmissions", "5", "2"},
+};
+
 TEST_F(ApplyAll, EachBoxAloneDoesWhatItsLabelSaysAndUntickingUndoesIt) {
-    const struct {
-        std::string box;
-        std::string setting;
-        std::string ticked;
-        std::string off;
-    } cases[] = {
-        {"-TCP_NODELAY-", "TcpNoDelay", "1", "0"},
-        {"-TCP_ACK_FREQ-", "TcpAckFrequency", "1", "2"},
-        {"-PING_OPTIMIZATIONS-", "MaxUserPort", "65534", ""},
-        {"-THROTTLING-", "NetworkThrottlingIndex", "4294967295", "10"},
-        {"-QOS_SCHEDULER-", "DSCP Value", "46", ""},
-        {"-QOS_SCHEDULER-", "NonBestEffortLimit", "0", "1"},
-        {"-AUTO_TUNING-", "autotuninglevel", "disabled", "normal"},
-        {"-ECN-", "ecncapability", "disabled", "enabled"},
-        {"-TIMESTAMPS-", "timestamps", "disabled", "enabled"},
-        {"-CHIMNEY-", "chimney", "disabled", "enabled"},
-        {"-SCALING-", "heuristics", "disabled", "enabled"},
-        {"-MEDIA_SENSING-", "DisableMediaSense", "1", "0"},
-        {"-RSS-", "rss", "enabled", "disabled"},
-        {"-RSS-", "*RSS", "1", "0"},
-        {"-RSC-", "rsc", "enabled", "disabled"},
-        {"-SYSTEM_RESPONSIVENESS-", "SystemResponsiveness", "0", "20"},
-        {"-GAME_PRIORITY-", "Scheduling Category", "High", "Medium"},
-        {"-MINECRAFT_KB_DELAY-", "Clock Rate", "50", "2500"},
-        {"-EXTREME_DELAY-", "TcpDelAckTicks", "16", ""},
-        {"-EXTREME_LOW_LAT-", "TcpDelAckTicks", "1", ""},
-        {"-DELIVERY_OPTIMIZATION-", "DODownloadMode", "0", ""},
-        {"-BACKGROUND_APPS-", "GlobalUserDisabled", "1", "0"},
-        {"-NETBIOS-", "NetbiosOptions", "2", "0"},
-        {"-LSO-", "*LsoV2IPv4", "0", "1"},
-        {"-INTERRUPT_MODERATION-", "*InterruptModeration", "0", "1"},
-        {"-TCP_CHECKSUM_OFFLOAD-", "*TCPChecksumOffloadIPv4", "0", "3"},
-        {"-UDP_CHECKSUM_OFFLOAD-", "*UDPChecksumOffloadIPv4", "0", "3"},
-        {"-DNS_CACHE_OPTIMIZATION-", "MaxCacheEntryTtlLimit", "86400", ""},
-        {"-NETWORK_BUFFER_OPTIMIZATION-", "EnableDynamicBacklog", "1", ""},
-        {"-TCP_CONNECTION_OPTIMIZATION-", "DefaultTTL", "64", "128"},
-        {"-FAST_OPEN-", "fastopen", "enabled", "disabled"},
-        {"-NONSACK_RTT-", "nonsackrttresiliency", "enabled", "disabled"},
-        {"-MAX_SYNRETX-", "maxsynretransmissions", "5", "2"},
-    };
     toolkit.script = {enter("-MAX_SYNRETX_VAL-", "5"s)};
-    for (const auto& each : cases) {
+    for (const auto& each : box_effects) {
         for (const bool ticked : {true, false}) {
             toolkit.script.insert(toolkit.script.end(),
                                   {enter(each.box, ticked), click("-APPLY_ALL-"), [=, this](Screen&) {
@@ -74,6 +75,24 @@ TEST_F(ApplyAll, EachBoxAloneDoesWhatItsLabelSaysAndUntickingUndoesIt) {
 
     EXPECT_TRUE(machine.timer.get().TIMER_RESOLUTION_ENABLED);
     EXPECT_THAT(popups(), Each(StartsWith("Success")));
+}
+
+using ResetAll = ApplyAll;
+
+TEST_F(ResetAll, LeavesEachSettingAsAnUntickedBoxDoes) {
+    const std::map<std::string, std::string> exceptions{
+        {"TcpNoDelay", ""}, {"TcpAckFrequency", ""}, {"rss", "enabled"}, {"*RSS", "1"}};
+    ui::Values all_ticked{{"-QOS_APP-", "javaw.exe"s}};
+    for (const auto& each : box_effects) {
+        all_ticked[each.box] = true;
+    }
+    ASSERT_THAT(_apply_settings(machine, desktop::apply_all_plan(guid, "Ethernet", all_ticked, {46, 100, 25, 5})),
+                IsEmpty());
+    ASSERT_THAT(_apply_settings(machine, desktop::reset_all_plan(guid)), IsEmpty());
+
+    for (const auto& [box, setting, ticked, off] : box_effects) {
+        EXPECT_EQ(held(setting), exceptions.contains(setting) ? exceptions.at(setting) : off) << setting;
+    }
 }
 
 TEST_F(ApplyAll, AmongBoxesThatShareValuesTheLastTickedOneDecides) {

@@ -1,4 +1,5 @@
 #include "core/plans/sliders.h"
+#include "core/tuning/game/qos.h"
 #include "tests/core/desktop/desktop_fixture.h"
 
 namespace kestrova {
@@ -90,6 +91,12 @@ TEST_F(TuningButtons, ApplyAllStoresTheSwitchesFirstAndRunsNoRefresh) {
     EXPECT_EQ(pc.registry.value(keys::tcpip_parameters, "MaxConnectionsPerServer"), RegistryValue(12u));
     EXPECT_EQ(pc.registry.value(keys::tcpip_parameters, "InitialRto"), RegistryValue(300u));
     EXPECT_THAT(pc.commands.lines(), Not(Contains(HasSubstr("ipconfig"))));
+}
+
+TEST_F(TuningButtons, ApplyAllWritesTheNumberThatWasMeantHoweverItWasTyped) {
+    play({enter("-QOS_SCHEDULER-", true), enter("-QOS_DSCP-", " +040 "s), click("-APPLY_ALL-")});
+
+    EXPECT_EQ(pc.registry.value(qos_policy_key("javaw.exe"), "DSCP Value"), RegistryValue("40"));
 }
 
 TEST_F(TuningButtons, ApplyAllRefusesAFieldWithoutAnIntegerBeforeItSavesOrRuns) {
