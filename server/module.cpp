@@ -64,7 +64,9 @@ py::object create_application() {
 void _start_block(const Backend& backend) {
     const py::int_ port = py::module_::import("os").attr("environ").attr("get")("KO_PORT", default_port);
     backend.global("port") = port;
-    py::print(py::str("Kestrova Zuredader Backend starting on port {}...").format(port), "flush"_a = true);
+    // Python's own `print`, since pybind11's fails in a process without a console.
+    const py::object print = py::module_::import("builtins").attr("print");
+    print(py::str("Kestrova Zuredader Backend starting on port {}...").format(port), "flush"_a = true);
     backend.global("app").attr("run")("host"_a = "127.0.0.1", "port"_a = port, "debug"_a = false,
                                       "use_reloader"_a = false);
 }

@@ -24,16 +24,12 @@ std::variant<int, bool> admin_answer(Machine& machine) {
     return false;
 }
 
-bool merge_user_settings(Application& app, const Json& changes) {
-    return update_user_settings(app, [&](Json& settings) { settings.update(changes); });
-}
-
 /// A dictionary that has no JSON form is a failed save, not an error.
-auto saving(Application& app, bool (*save)(Application&, const Json&)) {
-    return [&app, save](const py::dict& given) {
+auto saving(Application& app) {
+    return [&app](const py::dict& given) {
         try {
             const Json settings = with_python([&] { return to_json(given); });
-            return without_python([&] { return save(app, settings); });
+            return without_python([&] { return _save_user_settings(app, settings); });
         } catch (const std::exception& error) {
             print_save_failure(app, error);
             return false;
@@ -41,12 +37,22 @@ auto saving(Application& app, bool (*save)(Application&, const Json&)) {
     };
 }
 
+/// Loads and saves with what the module binds now, so that a launcher's replacements hold for the backend's changes.
+auto updating(Table& table) {
+    return [&table](const py::dict& changes) {
+        const auto lock = without_python([&] { return std::unique_lock(table.app.settings_lock); });
+        const py::object settings = call(table.module.attr("_load_user_settings"));
+        call(settings.attr("update"), changes);
+        return call(table.module.attr("_save_user_settings"), settings);
+    };
+}
+
 void bind_settings(Table& table) {
     table.add("_ensure_settings_dir", _ensure_settings_dir);
     table.add("_load_user_settings", _load_user_settings);
     define(table.module, "_get_default_settings", _get_default_settings);
-    define(table.module, "_save_user_settings", saving(table.app, _save_user_settings), dictionary("settings"));
-    define(table.module, "_update_user_settings", saving(table.app, merge_user_settings), dictionary("changes"));
+    define(table.module, "_save_user_settings", saving(table.app), dictionary("settings"));
+    define(table.module, "_update_user_settings", updating(table), dictionary("changes"));
 }
 
 void bind_folders(Table& table) {

@@ -90,6 +90,15 @@ def test_the_start_block_reads_its_port(start, last_line):
     assert last_line(script, KO_PORT="").startswith("ValueError")
 
 
+def test_the_start_block_needs_no_console(server, monkeypatch):
+    served = []
+    monkeypatch.setenv("KO_PORT", "5200")
+    monkeypatch.setattr(sys, "stdout", None)
+    monkeypatch.setattr(server.app, "run", lambda port, **_: served.append(port))
+    server._start_block()
+    assert served == [5200]
+
+
 def test_the_start_block_serves_over_a_socket(start):
     # With port 0 the system picks a free one, which the framework prints.
     process = start("import server; server._start_block()", KO_PORT="0")

@@ -49,6 +49,17 @@ def test_posted_settings_replace_the_stored_ones_and_overlay_the_defaults(api, c
     assert stored() == {}
 
 
+def test_every_change_goes_through_the_load_and_save_that_core_has_now(api, core, monkeypatch, stored, guid):
+    saved = [{"mine": 1}]
+    monkeypatch.setattr(core, "_load_user_settings", lambda: dict(saved[-1]))
+    monkeypatch.setattr(core, "_save_user_settings", saved.append)
+    api("/api/lang", lang="en-US")
+    api("/api/profiles/apply", guid=guid, profile="stability")
+    assert saved[-1] == {"mine": 1, "APP_LANG": "en-US", "active_profile": "-PROFILE_STABILITY-"}
+    api("/api/settings/reset", guid=guid)
+    assert saved[-1]["active_profile"] == "" and stored() is None
+
+
 def test_only_the_settings_route_fails_with_the_file(api, refusal, core, guid, unwritable):
     assert refusal("/api/settings/user", a=1) == (500, "Failed to save settings. Check logs for details.")
     assert api("/api/lang", lang="en-US") == {"lang": core.APP_LANG}
