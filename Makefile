@@ -2,7 +2,7 @@
 PRESETS := native windows python
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: build test serve format check-format packages clean
+.PHONY: build test run serve bench format check-format packages clean
 .NOTPARALLEL:
 
 build: build-windows build-python
@@ -12,6 +12,24 @@ test: $(PRESETS:%=test-%)
 serve: build-python
 	@echo "Serving the HTTP backend on a simulated PC: nothing of this machine is tuned. Settings are kept in build/serve."
 	@APPDATA='$(CURDIR)/build/serve' scripts/python -u -c 'import server; server._start_block()'
+
+# The desktop program under Wine, on a simulated PC that keeps its state in build/wine/simulated-pc.
+ifdef DISPLAY
+run: configure-windows
+	cmake --build --preset windows --target KestrovaOptimizer stand_ins
+	KESTROVA_OPTIMIZER_MODE=NORMAL scripts/wine --own-display --limit 0 --prefix build/wine/simulated-pc \
+	    $(if $(filter zh%,$(LANG)),--chinese) \
+	    sh -c 'wine build/windows/wine-only/stand_ins.exe && wine build/windows/KestrovaOptimizer.exe'
+else
+run:
+	@echo "There is no display to open the window on, so the HTTP backend is served instead."
+	@$(MAKE) --no-print-directory serve
+endif
+
+bench: configure-windows build-python
+	cmake --build --preset windows --target benchmarks
+	cmake --build --preset python --target benchmarks
+	@scripts/python -m bench
 
 build-%: configure-%
 	cmake --build --preset $*
