@@ -18,7 +18,9 @@ Backend::TuningLock::TuningLock(const Backend& backend) : lock_(backend.tuning_l
 }
 
 Backend::TuningLock::~TuningLock() {
-    lock_.attr("release")();
+    if (!py::reinterpret_steal<py::object>(PyObject_CallMethod(lock_.ptr(), "release", nullptr))) {
+        PyErr_WriteUnraisable(lock_.ptr());
+    }
 }
 
 }  // namespace kestrova::server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/exit_gate.h"
 #include "server/objects.h"
 
 namespace kestrova::server {
@@ -23,7 +24,7 @@ public:
     void define(const char* name, Result (*function)(const Backend&, Arguments...), const Extra&... extra) {
         module_.def(
             name, [backend = *this, function](Arguments... arguments) { return function(backend, arguments...); },
-            extra...);
+            py::call_guard<ExitGate>(), extra...);
     }
 
     /// The request that this thread is answering.

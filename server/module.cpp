@@ -84,10 +84,14 @@ void load(const py::module_& module) {
     backend.global("app") = app;
     restrict_origins(backend, app, cors);
 
+    // Exit handlers run in reverse, so `core` is still whole while this one waits.
+    py::module_::import("atexit").attr("register")(py::cpp_function(ExitGate::close));
+
     define_envelope(backend);
     backend.define("_do_full_reset", _do_full_reset, "guid"_a = "");
     backend.define("_detect_active_interface", _detect_active_interface, "ifaces"_a);
-    backend.define("_start_block", _start_block);
+    // Outside the gate: it never returns, and a launcher may leave it running on a daemon thread.
+    backend.global("_start_block") = py::cpp_function([backend] { _start_block(backend); }, py::name("_start_block"));
     backend.core("init_app_lang")();
 
     for (const auto& [method, path, name, handler] : routes) {

@@ -48,16 +48,18 @@ void add_origin_headers(const py::object& request, const py::object& response, c
 }  // namespace
 
 void restrict_origins(const Backend& backend, const py::object& app, const py::object& cors) {
-    app.attr("before_request")(py::cpp_function([backend] { return refuse_other_origins(backend); }));
+    app.attr("before_request")(
+        py::cpp_function([backend] { return refuse_other_origins(backend); }, py::call_guard<ExitGate>()));
 
     // flask-cors reads these as patterns, which "http://localhost.evil.example" matches too. So the hook with which it
     // adds its headers is taken out again, and put behind the exact comparison.
     cors(app, "origins"_a = py::make_tuple("null", "http://127.0.0.1:*", "http://localhost:*"));
     const py::object cors_hook = app.attr("after_request_funcs")[py::none()].attr("pop")();
-    app.attr("after_request")(py::cpp_function([backend, cors_hook](const py::object& response) {
+    const auto with_origin_headers = [backend, cors_hook](const py::object& response) {
         add_origin_headers(backend.request(), response, cors_hook);
         return response;
-    }));
+    };
+    app.attr("after_request")(py::cpp_function(with_origin_headers, py::call_guard<ExitGate>()));
 }
 
 }  // namespace kestrova::server

@@ -108,3 +108,28 @@ def test_the_start_block_serves_over_a_socket(start):
     with urllib.request.build_opener(urllib.request.ProxyHandler({})).open(request, timeout=120) as answer:
         assert answer.headers["Access-Control-Allow-Origin"] == "http://localhost:5173"
         assert json.load(answer) == {"success": True, "message": "OK", "data": {"lang": "zh-TW"}}
+
+
+def test_an_exit_waits_for_the_tuning_that_is_under_way(start):
+    process = start(
+        """
+import atexit, threading, time, server
+
+begun, exiting = threading.Event(), threading.Event()
+
+def refresh(*_):
+    begun.set()
+    exiting.wait()
+    time.sleep(0.3)
+    print("adapter is up again", flush=True)
+    return True, ""
+
+server._four.use_settings_now = refresh
+post = lambda: server.app.test_client().post("/api/use-settings", json={"guid": "any"})
+threading.Thread(target=post, daemon=True).start()
+begun.wait()
+atexit.register(exiting.set)
+"""
+    )
+    assert "adapter is up again" in process.communicate(timeout=120)[0]
+    assert process.returncode == 0
