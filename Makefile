@@ -2,7 +2,7 @@
 PRESETS := native windows python
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: build test run serve bench format check-format packages clean
+.PHONY: build test run serve bench lint format check-format packages clean
 .NOTPARALLEL:
 
 build: build-windows build-python
@@ -44,6 +44,9 @@ suite-%: configure-native
 
 configure-%: packages
 	@test -f build/$*/build.ninja || cmake --preset $*
+
+lint: packages
+	@scripts/lint
 
 format: packages
 	@clang-format -i $(SOURCES)

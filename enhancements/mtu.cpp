@@ -46,7 +46,8 @@ bool ping_whole(const py::object& host, int mtu) {
 
 /// Asks twice, so that one lost packet does not pass for a small MTU.
 bool is_echoed(const py::object& host, int mtu, py::list& log) {
-    const bool echoed = ping_whole(host, mtu) || ping_whole(host, mtu);
+    bool echoed = ping_whole(host, mtu);
+    if (!echoed) echoed = ping_whole(host, mtu);
     log.append(py::str("MTU {}: {}").format(mtu, echoed ? "echoed" : "no echo"));
     return echoed;
 }

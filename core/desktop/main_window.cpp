@@ -54,7 +54,7 @@ void run_main_windows(Application& app, const NetworkInterfaces& interfaces) {
 }  // namespace
 }  // namespace desktop
 
-void main(Application& app) {
+void main(Application& app) {  // NOLINT(bugprone-exception-escape)
     if (is_installer_mode(app)) {
         main_installer(app);
         return;

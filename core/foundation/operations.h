@@ -45,9 +45,7 @@ namespace detail {
 /// The form in which a step keeps an argument.
 template <class T>
 auto stored(T value) {
-    if constexpr (std::is_same_v<T, std::nullopt_t> || std::is_same_v<T, bool>) {
-        return value;
-    } else if constexpr (std::is_integral_v<T>) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
         return std::int64_t{value};
     } else if constexpr (std::is_convertible_v<T, std::string_view>) {
         return std::string(value);

@@ -33,7 +33,7 @@ private:
     const KernelHandle pipe_;
     const KernelHandle event_;
     OVERLAPPED request_{};
-    std::array<char, 16 * 1024> buffer_;
+    std::array<char, 16384> buffer_;
     bool reading_ = false;
     std::string bytes_;
 };

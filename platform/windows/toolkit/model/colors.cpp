@@ -48,7 +48,9 @@ std::string hex_text(Rgb color) {
 }
 
 Rgb blend(Rgb from, Rgb to, double share) {
-    const auto mix = [share](double a, double b) { return static_cast<std::uint8_t>(a + (b - a) * share + 0.5); };
+    const auto mix = [share](double a, double b) {
+        return static_cast<std::uint8_t>(std::lround(a + (b - a) * share));
+    };
     return {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue)};
 }
 
