@@ -14,7 +14,10 @@ Control::Control(Site site, const Kind& kind)
                     .parent = site.surface.panel,
                     .bounds = unplaced}),
       site_(site),
-      kind_(kind) {}
+      kind_(kind) {
+    // Before it is given any text, which it would otherwise lay out twice.
+    take_font({});
+}
 
 void Control::update(const ui::Update& update) {
     if (update.value) {
@@ -31,9 +34,13 @@ void Control::report_change() {
 }
 
 void Control::measure() {
-    const HFONT font = metrics().font(kind_.font.value_or(theme().font), sample());
-    if (std::exchange(font_, font) != font) send(WM_SETFONT, font, FALSE);
+    take_font(sample());
     minimum_ = fit();
+}
+
+void Control::take_font(const std::wstring& text) {
+    const HFONT font = metrics().font(kind_.font.value_or(theme().font), text);
+    if (std::exchange(font_, font) != font) send(WM_SETFONT, font, FALSE);
 }
 
 Box Control::box() {

@@ -90,6 +90,8 @@ protected:
     Extent extent_of(const std::wstring& text, std::optional<ui::Size> size) const;
 
 private:
+    void take_font(const std::wstring& text);
+
     const Site site_;
     const Kind kind_;
     HFONT font_ = nullptr;

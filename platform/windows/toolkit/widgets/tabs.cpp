@@ -72,12 +72,14 @@ private:
     }
 
     Answer handle(const Message& message) override {
-        if (message.id == WM_MOUSEMOVE) {
-            TCHITTESTINFO pointer{.pt = {GET_X_LPARAM(message.lparam), GET_Y_LPARAM(message.lparam)}};
-            const auto index = static_cast<std::size_t>(send(TCM_HITTEST, 0, &pointer));
-            if (std::exchange(pointed_at_, index) != index) repaint();
-        }
-        return PaintedControl::handle(message);
+        const Answer answer = PaintedControl::handle(message);
+        if (message.id != WM_MOUSEMOVE) return answer;
+
+        TCHITTESTINFO pointer{.pt = {GET_X_LPARAM(message.lparam), GET_Y_LPARAM(message.lparam)}};
+        const auto index = static_cast<std::size_t>(send(TCM_HITTEST, 0, &pointer));
+        if (std::exchange(pointed_at_, index) != index) repaint();
+        // The control's own highlighting is never drawn, and would keep a timer running.
+        return 0;
     }
 
     std::wstring sample() const override {

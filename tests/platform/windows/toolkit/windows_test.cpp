@@ -64,10 +64,16 @@ TEST_F(ToolkitTest, AQuestionIsTrueOnlyForYes) {
 
 TEST_F(ToolkitTest, ANoticeIsPaintedAtOnceAndGoesWithItsOwner) {
     open({{ui::Button{.text = "Go"}}});
-    toolkit->popup(
-        {.kind = PopupKind::auto_close, .texts = {"Working"}, .auto_close_duration = 1h, .non_blocking = true});
+    toolkit->popup({.kind = PopupKind::auto_close,
+                    .texts = {"Working"},
+                    .auto_close_duration = 1h,
+                    .non_blocking = true,
+                    .background_color = "#01143B"});
     const HWND notice = FindWindowW(nullptr, L"Working");
-    EXPECT_TRUE(IsWindowVisible(notice));
+    const HWND inside = GetWindow(notice, GW_CHILD);
+    const HDC screen = GetDC(inside);
+    EXPECT_EQ(GetPixel(screen, 2, 2), RGB(0x01, 0x14, 0x3B));
+    ReleaseDC(inside, screen);
     EXPECT_TRUE(IsWindowEnabled(frame));
     window->close();
     EXPECT_FALSE(IsWindow(notice));
