@@ -43,7 +43,7 @@ private:
         tooltip_.reset(check(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0,
                                              0, hwnd(), nullptr, nullptr, nullptr)));
         // Both versions of the common controls take the structure at this size.
-        TTTOOLINFOW tool{.cbSize = TTTOOLINFOW_V2_SIZE,
+        TTTOOLINFOW tool{.cbSize = static_cast<UINT>(TTTOOLINFOW_V2_SIZE),
                          .uFlags = TTF_IDISHWND | TTF_SUBCLASS,
                          .hwnd = surface().panel,
                          .uId = reinterpret_cast<UINT_PTR>(hwnd()),
