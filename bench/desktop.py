@@ -79,5 +79,7 @@ def profile_row(pc):
 def rows():
     with new_pc("--limit", "900") as pc, closing(Screen(pc.environment["DISPLAY"])) as screen:
         pc.simulate()
+        # Away from the window: while the pointer rests on a control, Wine polls for its leaving.
+        pc.run("xdotool", "mousemove", 0, 0)
         yield from window_rows(pc, screen)
         yield profile_row(pc)
