@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace kestrova {
 namespace {
@@ -85,6 +86,11 @@ bool contains(std::string_view text, std::string_view fragment) {
 
 std::string_view leading(std::string_view text, std::string_view alphabet) {
     return text.substr(0, text.find_first_not_of(alphabet));
+}
+
+std::string_view without_nul(std::string_view text) {
+    if (text.find('\0') != text.npos) throw std::invalid_argument("embedded null character");
+    return text;
 }
 
 bool is_digits(std::string_view text) {

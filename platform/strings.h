@@ -33,6 +33,9 @@ inline constexpr std::string_view decimal_digits = "0123456789";
 /// The longest beginning of the text that consists of the alphabet's characters.
 std::string_view leading(std::string_view text, std::string_view alphabet);
 
+/// Gives the text back. Throws std::invalid_argument for a NUL, at which Windows would cut it short.
+std::string_view without_nul(std::string_view text);
+
 /// True for one or more of the digits 0 to 9, and nothing else.
 bool is_digits(std::string_view text);
 

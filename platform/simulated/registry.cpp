@@ -10,9 +10,9 @@
 namespace kestrova::simulated {
 namespace {
 
-/// Windows ends a name at its first NUL, and is blind to case.
+/// Windows is blind to case.
 std::string folded(std::string_view name) {
-    return lower(name.substr(0, name.find('\0')));
+    return lower(without_nul(name));
 }
 
 std::string key_id(const KeyPath& key) {
@@ -99,7 +99,7 @@ public:
     }
 
     void set_number(std::string_view name, std::uint32_t data) override { set(name, data); }
-    void set_text(std::string_view name, std::string_view data) override { set(name, std::string(data)); }
+    void set_text(std::string_view name, std::string_view data) override { set(name, std::string(without_nul(data))); }
 
     bool remove(std::string_view name) override {
         const auto state = state_.lock();

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <stdexcept>
-
+#include "platform/strings.h"
 #include "platform/windows/errors.h"
 
 namespace kestrova::windows {
@@ -56,8 +55,7 @@ std::string narrow(std::wstring_view text) {
 }
 
 std::wstring widen_whole(std::string_view text) {
-    if (text.find('\0') != text.npos) throw std::invalid_argument("embedded null character");
-    return widen(text);
+    return widen(without_nul(text));
 }
 
 std::string encode(unsigned code_page, std::string_view text) {

@@ -50,6 +50,16 @@ TEST_F(RegistryContract, NumberThatIsNoDwordIsNotWritten) {
     EXPECT_EQ(key.get("Number"), std::nullopt);
 }
 
+TEST_F(RegistryContract, NulDoesNotCutANameOrATextShort) {
+    const std::string cut("Child\0more", 10);
+    RegistryKey key = registry.create(root);
+    EXPECT_THROW(key.set(cut, 1), std::invalid_argument);
+    EXPECT_THROW(key.set("Child", cut), std::invalid_argument);
+    EXPECT_THROW(registry.create({root.hive, root.path + '\\' + cut}), std::invalid_argument);
+    EXPECT_EQ(registry.open(root, Access::read).get("Child"), std::nullopt);
+    EXPECT_FALSE(open_if_present(registry, child, Access::read));
+}
+
 TEST_F(RegistryContract, NamesAreBlindToCaseAndKeepTheirFirstSpelling) {
     registry.create(child).set("SackOpts", 1);
     registry.create({root.hive, R"(software\KESTROVA contract\CHILD)"}).set("SACKOPTS", 2);

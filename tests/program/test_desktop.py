@@ -1,10 +1,12 @@
 """The real executable as the desktop program."""
 
 import json
+import os
+import subprocess
 
 import pytest
 
-from tests.program.driver import PATIENCE, wait_for
+from tests.program.driver import EXECUTABLE, PATIENCE, ROOT, wait_for
 
 INTERFACE = r"HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\{6B2F1C40-8D3A-4E57-9A10-3C5D7E9F1A2B}"
 REPORT = "Nagle (TcpNoDelay)"
@@ -76,3 +78,11 @@ def test_key_press_swaps_the_profile_and_closing_waits_for_a_swap(pc):
 def test_chinese_windows_gets_a_chinese_program(pc):
     open_program(pc)
     assert pc.window(REPORT).button("極限低延遲")
+
+
+def test_error_that_leaves_main_gives_a_failure_status():
+    """Without a display no window can be opened."""
+    environment = os.environ | {"KESTROVA_OPTIMIZER_MODE": "NORMAL"}
+    run = subprocess.run([ROOT / "scripts" / "wine", EXECUTABLE], env=environment, capture_output=True)
+    assert "遊戲中快捷鍵功能已啟用。" in run.stdout.decode()
+    assert run.returncode == 1
