@@ -47,6 +47,7 @@ Panel::Panel(HWND parent, const ui::Layout& layout, const Theme& theme, EventQue
 }
 
 void Panel::resize(Extent extent) {
+    if (std::exchange(arranged_in_, extent) == extent) return;
     SetWindowPos(hwnd(), nullptr, 0, 0, extent.width, extent.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     arrange(root_, client_rect());
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -143,6 +144,7 @@ void Panel::measure() {
 }
 
 void Panel::collect_boxes() {
+    arranged_in_.reset();
     const ui::Padding margins = surface_.theme.margins;
     root_ = {.pages = {page_.boxes()}, .padding = surface_.metrics.scale(all_round(margins.x, margins.y))};
 }

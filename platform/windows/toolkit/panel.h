@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ private:
     std::vector<Control*> controls_;
     Page page_;
     Box root_;
+    /// Nothing while the boxes have changed since they were placed.
+    std::optional<Extent> arranged_in_;
     /// The control that gave the focus up when it was disabled.
     HWND focus_lender_ = nullptr;
     std::deque<Handling> handlings_;

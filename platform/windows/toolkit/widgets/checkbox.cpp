@@ -25,7 +25,6 @@ public:
           tip_(widen(checkbox.tooltip)) {
         SetWindowTextW(hwnd(), without_access_key(checkbox.text).c_str());
         set_value(checkbox.checked);
-        if (!tip_.empty()) add_tooltip();
     }
 
     std::optional<ui::Value> value() const override { return checked(); }
@@ -39,6 +38,12 @@ private:
     bool checked() const { return send(BM_GETCHECK) == BST_CHECKED; }
     void set_value(const ui::Value& value) override { send(BM_SETCHECK, std::get<bool>(value)); }
 
+    Answer handle(const Message& message) override {
+        // Made only once the pointer comes, which spares the window's start.
+        if (message.id == WM_MOUSEMOVE && !tip_.empty() && !tooltip_) add_tooltip();
+        return PaintedControl::handle(message);
+    }
+
     void add_tooltip() {
         tooltip_.reset(check(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0,
                                              0, hwnd(), nullptr, nullptr, nullptr)));
@@ -49,15 +54,18 @@ private:
                          .uId = reinterpret_cast<UINT_PTR>(hwnd()),
                          .lpszText = tip_.data()};
         SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        set_tooltip_font();
+    }
+
+    void set_tooltip_font() {
+        const HFONT tip_font = metrics().font(theme().font, tip_);
+        SendMessageW(tooltip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(tip_font), FALSE);
     }
 
     std::wstring sample() const override { return caption_; }
 
     Extent fit() override {
-        if (tooltip_) {
-            const HFONT tip_font = metrics().font(theme().font, tip_);
-            SendMessageW(tooltip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(tip_font), FALSE);
-        }
+        if (tooltip_) set_tooltip_font();
         return grown(extent_of(caption_, std::nullopt), metrics().scale(Insets{caption_indent, 1, 4, 1}));
     }
 

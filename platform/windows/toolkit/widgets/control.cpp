@@ -48,11 +48,17 @@ Box Control::box() {
             .margin = surface().margin(1, kind_.gap),
             .stretch_x = kind_.stretch_x,
             .stretch_y = kind_.stretch_y,
-            .place = [this](Rect bounds) { place(bounds_ = bounds); }};
+            .place = [this](Rect bounds) {
+                bounds_ = bounds;
+                // One on a hidden page is moved when it is shown.
+                if (shown()) place(bounds);
+            }};
 }
 
 void Control::show(bool shown) {
+    if (shown == this->shown()) return;
     Widget::show(shown);
+    if (shown && bounds_ != Rect{}) place(bounds_);
     ShowWindow(hwnd(), shown ? SW_SHOWNA : SW_HIDE);
 }
 
