@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/strings.h"
 #include "platform/system.h"
 
 namespace kestrova {
@@ -18,7 +19,8 @@ namespace {
 }  // namespace
 
 std::filesystem::path to_path(std::string_view text) {
-    return std::u8string(text.begin(), text.end());
+    const std::string_view whole = without_nul(text);
+    return std::u8string(whole.begin(), whole.end());
 }
 
 std::string to_text(const std::filesystem::path& path) {

@@ -10,6 +10,7 @@ namespace kestrova {
 
 class System;
 
+/// Throws std::invalid_argument for a NUL, at which the system would cut the path short.
 std::filesystem::path to_path(std::string_view text);
 std::string to_text(const std::filesystem::path& path);
 

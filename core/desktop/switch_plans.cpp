@@ -46,7 +46,7 @@ Operations restoring_first(std::vector<SwitchStep> steps) {
 std::optional<SwitchNumbers> read_switch_numbers(const ui::Values& values) {
     const auto typed = [&](std::string_view key) {
         // Without its spelling, which a setter would store as it stands: " +46" must reach the registry as "46".
-        return LooseInteger::parse(ui::value_of<std::string>(values, key)).written_as({});
+        return LooseInteger::parse(ui::value_of<std::string>(values, key)).written_as(std::nullopt);
     };
     const SwitchNumbers numbers{
         .qos_dscp = typed("-QOS_DSCP-"),

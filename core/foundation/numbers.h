@@ -52,8 +52,8 @@ public:
     std::int64_t value() const;
 
     /// For a message that repeats the argument as it was passed: "2.5" where the integer is 2.
-    const std::string& as_written() const { return written_.empty() ? text() : written_; }
-    LooseInteger written_as(std::string form) && {
+    const std::string& as_written() const { return written_ ? *written_ : text(); }
+    LooseInteger written_as(std::optional<std::string> form) && {
         written_ = std::move(form);
         return std::move(*this);
     }
@@ -63,7 +63,7 @@ private:
 
     bool valid_ = true;
     std::string text_;
-    std::string written_;
+    std::optional<std::string> written_;
 };
 
 }  // namespace kestrova

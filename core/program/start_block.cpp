@@ -34,9 +34,11 @@ void start_block(Application& app, const std::vector<std::string>& arguments, co
         uninstall_application(app);
         throw ExitRequest{0};
     }
-    // A failure is reported by whatever needs the folder first.
-    std::error_code ignored;
-    std::filesystem::create_directories(to_path(app.folders.get().SETTINGS_DIR), ignored);
+    try {
+        std::filesystem::create_directories(to_path(app.folders.get().SETTINGS_DIR));
+    } catch (const std::exception&) {
+        // Reported by whatever needs the folder first.
+    }
     start_hotkeys(app, loaded);
     main(app);
 }

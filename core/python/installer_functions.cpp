@@ -16,6 +16,7 @@ namespace {
 /// report.
 const Rule<ui::Values> install_values{[](py::handle given, const char*) {
     ui::Values values;
+    if (!py::hasattr(given, "keys")) return values;
     if (given.contains(install_path_key) && py::isinstance<py::str>(given[install_path_key])) {
         values[install_path_key] = text_of(given[install_path_key]);
     }

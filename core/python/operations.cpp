@@ -38,7 +38,25 @@ ResultPair call_step(py::handle function, const py::object& arguments) {
     return {false, text_of(pair[1])};
 }
 
+/// A list can hold a run of itself. That recursion makes no Python frames, and so exhausts the stack before it reaches
+/// any limit of the interpreter's.
+class NestedRun {
+public:
+    NestedRun() {
+        if (depth_ == max_depth) raise(PyExc_RecursionError, "operation lists are nested too deeply");
+        ++depth_;
+    }
+    ~NestedRun() { --depth_; }
+    NestedRun(const NestedRun&) = delete;
+    NestedRun& operator=(const NestedRun&) = delete;
+
+private:
+    static constexpr int max_depth = 100;
+    static inline thread_local int depth_ = 0;
+};
+
 std::vector<std::string> run_entries(Machine& machine, Runner runner, py::handle operations) {
+    const NestedRun nested;
     std::vector<std::string> errors;
     for (const py::handle entry : operations) {
         const std::vector<py::object> triple = unpack(entry, 3);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace kestrova::python {
 namespace {
@@ -49,10 +50,14 @@ std::int64_t take_small_integer(py::handle value, const char* name) {
 }
 
 LooseInteger take_any_integer(py::handle value, const char*) {
+    std::optional<std::string> written;
     try {
-        return with_python([value] { return converted_to_integer(value).written_as(text_of(value)); });
+        return with_python([&] {
+            written = text_of(value);
+            return converted_to_integer(value).written_as(written);
+        });
     } catch (const PythonError& error) {
-        return LooseInteger::invalid(error.what());
+        return LooseInteger::invalid(error.what()).written_as(written);
     }
 }
 
@@ -61,9 +66,15 @@ double take_real(py::handle value, const char* name) {
     return real_of(value);
 }
 
-Number take_number(py::handle value, const char* name) {
-    if (PyLong_Check(value.ptr())) return take_small_integer(value, name);
-    return take_real(value, name);
+Number take_any_number(py::handle value, const char* name) {
+    try {
+        return with_python([&]() -> Number {
+            if (PyLong_Check(value.ptr())) return take_small_integer(value, name);
+            return take_real(value, name);
+        });
+    } catch (const std::exception&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 }
 
 py::dict take_dictionary(py::handle value, const char* name) {
@@ -83,7 +94,7 @@ const Rule<LooseInteger> integer{take_integer};
 const Rule<std::int64_t> small_integer{take_small_integer};
 const Rule<LooseInteger> any_integer{take_any_integer};
 const Rule<double> real{take_real};
-const Rule<Number> number{take_number};
+const Rule<Number> any_number{take_any_number};
 const Rule<py::dict> dictionary{take_dictionary};
 const Rule<py::handle> anything{[](py::handle value, const char*) { return value; }};
 

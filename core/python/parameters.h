@@ -58,8 +58,8 @@ extern const Rule<std::int64_t> small_integer;
 extern const Rule<LooseInteger> any_integer;
 
 extern const Rule<double> real;
-/// A real, unless it is an integer.
-extern const Rule<Number> number;
+/// A real, unless it is an integer. What fits neither is not-a-number, and the setter's to deal with.
+extern const Rule<Number> any_number;
 
 /// A `dict`, and no subclass of it.
 extern const Rule<py::dict> dictionary;

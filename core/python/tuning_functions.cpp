@@ -25,6 +25,17 @@
 namespace kestrova::python {
 namespace {
 
+/// `delete_tcpip_parameter` for a name of any kind. One that is no text fails, and is not read as its text form.
+auto delete_parameter_of_any_name(Machine& machine) {
+    return [&machine](py::handle value_name) {
+        const std::string name = text_of(value_name);
+        if (!PyUnicode_Check(value_name.ptr())) {
+            return ResultPair{false, deletion_failure_prefix(name) + "the name of a value must be a text"};
+        }
+        return without_python([&] { return delete_tcpip_parameter(machine, name); });
+    };
+}
+
 void bind_tcpip_registry(Table& table) {
     const auto guid = any_text("guid");
     const auto enable = flag("enable");
@@ -52,7 +63,8 @@ void bind_tcpip_registry(Table& table) {
     table.setter<set_nagle_per_interface>("set_nagle_per_interface", guid, disable);
     table.setter<set_tcp_as_udp_simulation>("set_tcp_as_udp_simulation", guid, enable);
 
-    table.setter<delete_tcpip_parameter>("delete_tcpip_parameter", any_text("value_name"));
+    define(table.module, "delete_tcpip_parameter", delete_parameter_of_any_name(table.app.machine),
+           anything("value_name"));
     table.setter<set_tcp_timewait_delay>("set_tcp_timewait_delay", any_integer("seconds"));
     table.setter<set_disable_task_offload>("set_disable_task_offload", enable);
     table.setter<set_media_sensing>("set_media_sensing", enable);
@@ -176,7 +188,7 @@ void bind_game(Table& table) {
     table.setter<kick_minecraft_sessions>("kick_minecraft_sessions", integer("seconds", 2), text("interface_alias", ""),
                                           flag("aggressive", true));
     table.setter<set_timer_resolution>("set_timer_resolution", enable,
-                                       number("resolution_ms", default_timer_resolution_ms));
+                                       any_number("resolution_ms", default_timer_resolution_ms));
     table.setter<boost_process_priority_if_running>("boost_process_priority_if_running",
                                                     text("process_name", game_executable), text("priority", "high"));
     table.setter<set_process_affinity>("set_process_affinity", any_text("process_name"), any_text("affinity_type"));

@@ -65,9 +65,9 @@ std::string error_text(py::handle error) {
 
 SharedObject::SharedObject(py::object object) : object_(object.release().ptr(), drop_reference) {}
 
-void throw_for_engine(const py::error_already_set& raised) {
+void throw_for_engine(const py::error_already_set& raised, bool has_python_caller) {
     if (raised.trace()) PyException_SetTraceback(raised.value().ptr(), raised.trace().ptr());
-    if (!raised.matches(PyExc_Exception)) throw PythonSignal{SharedObject(raised.value())};
+    if (has_python_caller && !raised.matches(PyExc_Exception)) throw PythonSignal{SharedObject(raised.value())};
     throw PythonError(error_text(raised.value()), SharedObject(raised.value()));
 }
 

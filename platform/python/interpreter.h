@@ -34,8 +34,9 @@ struct PythonSignal {
     SharedObject error;
 };
 
-/// Throws the error as one of the two above.
-[[noreturn]] void throw_for_engine(const py::error_already_set& raised);
+/// Throws the error as one of the two above. A signal that no Python caller is there to receive would abort the
+/// process, so it counts as an ordinary error.
+[[noreturn]] void throw_for_engine(const py::error_already_set& raised, bool has_python_caller);
 
 /// Makes the exception that is being handled the pending Python error.
 void set_python_error();
@@ -75,11 +76,12 @@ auto without_python(Work&& work) {
 /// From the engine into Python. The result must hold no Python object but a SharedObject.
 template <class Work>
 auto with_python(Work&& work) {
+    const bool has_python_caller = PyGILState_GetThisThreadState() != nullptr;
     const LockHeld held;
     try {
         return work();
     } catch (const py::error_already_set& raised) {
-        throw_for_engine(raised);
+        throw_for_engine(raised, has_python_caller);
     }
 }
 

@@ -7,8 +7,12 @@
 
 namespace kestrova {
 
+std::string deletion_failure_prefix(std::string_view value_name) {
+    return fmt::format("還原 {} 失敗：", value_name);
+}
+
 ResultPair delete_tcpip_parameter(Machine& machine, std::string_view value_name) {
-    return guarded(fmt::format("還原 {} 失敗：", value_name), [&] {
+    return guarded(deletion_failure_prefix(value_name), [&] {
         auto key = open_if_present(machine.registry, keys::tcpip_parameters, Access::write);
         const bool deleted = key && key->remove(value_name);
         return fmt::format("{} {}", value_name, deleted ? "已成功還原 (刪除)。" : "本來就為預設值。");

@@ -8,6 +8,7 @@ namespace kestrova {
 
 /// Returns one parameter to its default. One that is not there is a success too.
 ResultPair delete_tcpip_parameter(Machine& machine, std::string_view value_name);
+std::string deletion_failure_prefix(std::string_view value_name);
 
 /// The message repeats `seconds` as it was written.
 ResultPair set_tcp_timewait_delay(Machine& machine, const LooseInteger& seconds);

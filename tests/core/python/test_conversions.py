@@ -28,7 +28,8 @@ def test_what_an_argument_writes(core, pc, function, argument, value_name, store
 
 def test_a_message_repeats_the_argument_as_it_was_passed(core):
     assert core.set_tcp_timewait_delay(30.5) == (True, "TCP TimeWait Delay 已設定為 30.5 秒。")
-    assert core.delete_tcpip_parameter(7) == (True, "7 本來就為預設值。")
+    for dscp in ["EF", "", None]:
+        assert core.set_qos_dscp("game", dscp, True) == (True, f"'game.exe' 的 QoS DSCP 值已設定為 {dscp}。")
     assert " 1ms" in core.set_timer_resolution(True, 1)[1]
 
 
@@ -36,6 +37,22 @@ def test_a_message_repeats_the_argument_as_it_was_passed(core):
 def test_an_untyped_number_fails_inside_the_setter(core, argument, reason):
     success, message = core.set_tcp_max_dup_acks(argument)
     assert success is False and message.startswith("設定 TCP Max Dup ACKs 失敗：") and reason in message
+
+
+def test_a_wrong_argument_is_reported_by_functions_that_never_raise(core, pc, capsys):
+    pc.set_value(TCPIP, "7", 1)
+    success, message = core.delete_tcpip_parameter(7)
+    assert success is False and message.startswith("還原 7 失敗：") and "7" in pc.registry()[TCPIP]
+    assert core.delete_tcpip_parameter("7") == (True, "7 已成功還原 (刪除)。")
+    assert core.set_timer_resolution(True, 2**64)[0] is True and "NtSetTimerResolution failed" in capsys.readouterr().out
+    assert core.set_timer_resolution(False, None)[0] is True and core.TIMER_RESOLUTION_ENABLED is False
+    assert core.install_application(None) is False
+
+
+def test_a_path_is_not_cut_short_at_a_nul(core, tmp_path):
+    core.SETTINGS_FILE = f"{tmp_path}/other\0.json"
+    assert core._save_user_settings({}) is False and not (tmp_path / "other").exists()
+    assert core._clean_install_dir_preserving_configs(f"{tmp_path}\0") is False
 
 
 @pytest.mark.parametrize("function, args, keywords, named", [

@@ -144,3 +144,32 @@ def test_the_installed_copy_is_started_before_the_process_ends(run, tmp_path):
         core.sg.Window().read.side_effect = [("-EN-", {}), ("-INSTALL-", choices)]
         core.main_installer()
     """)
+
+
+def test_a_list_that_runs_itself_does_not_exhaust_the_stack(run):
+    run("""
+        operations = []
+        operations.append((core._apply_settings, [operations], "again"))
+        assert len(core._apply_settings(operations)) == 1
+        assert core._apply_settings([]) == []
+    """)
+
+
+def test_an_exit_raised_on_a_thread_of_the_engine_does_not_abort(run):
+    run("""
+        from unittest import mock
+
+        posted = threading.Event()
+        core.keyboard = mock.Mock(read_hotkey=lambda suppress: "f1")
+        core.KEYBOARD_AVAILABLE = True
+        core.sg = mock.MagicMock(WIN_CLOSED=None)
+        core.sg.Window().write_event_value = lambda key, value: (posted.set(), sys.exit(1))
+
+        def events():
+            yield "-SET_KEY_BTN-", {}
+            posted.wait()
+            yield None, None
+
+        core.sg.Window().read.side_effect = events()
+        core.open_hotkey_window("black", "gray", None)
+    """)
