@@ -24,7 +24,7 @@ def start(tmp_path):
     def start_script(script, **variables):
         environment = {name: value for name, value in os.environ.items() if name != "KO_PORT"}
         process = subprocess.Popen(
-            [sys.executable, "-X", "utf8", "-c", script],
+            [sys.executable, "-u", "-X", "utf8", "-c", script],
             cwd=tmp_path,
             env=environment | {"APPDATA": str(tmp_path)} | variables,
             stdout=subprocess.PIPE,
