@@ -218,8 +218,4 @@ Toolkit::Action close_window() {
     return &Screen::close;
 }
 
-Toolkit::Action await_posted_event() {
-    return &Screen::await_posted_event;
-}
-
 }  // namespace kestrova::simulated

@@ -88,6 +88,5 @@ public:
 Toolkit::Action click(std::string key);
 Toolkit::Action enter(std::string key, ui::Value value);
 Toolkit::Action close_window();
-Toolkit::Action await_posted_event();
 
 }  // namespace kestrova::simulated

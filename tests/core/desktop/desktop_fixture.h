@@ -11,7 +11,6 @@
 
 namespace kestrova {
 
-using simulated::await_posted_event;
 using simulated::click;
 using simulated::close_window;
 using simulated::enter;
