@@ -119,6 +119,8 @@ Answer TopWindow::handle(const Message& message) {
             if (LOWORD(message.wparam) == WA_INACTIVE) navigation_.remember_focus();
             return std::nullopt;
         case WM_SYSCOMMAND:
+            // With no menu bar, Alt or F10 alone would start an unseen menu loop, in which no task of this thread runs.
+            if ((message.wparam & 0xFFF0) == SC_KEYMENU && message.lparam == 0) return 0;
             // Minimizing takes the focus away before the window is told.
             navigation_.remember_focus();
             return std::nullopt;
