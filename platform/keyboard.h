@@ -12,7 +12,8 @@ class Keyboard {
 public:
     virtual ~Keyboard() = default;
 
-    /// The callback runs on a thread of the keyboard's own. Throws for a combination that is unknown or taken.
+    /// The callback runs on a thread of the keyboard's own. Throws for a combination that is unknown, or taken by
+    /// another program. One that is added again runs its callbacks in order.
     virtual void add_hotkey(const std::string& combination, std::function<void()> callback) = 0;
 
     /// Does not wait for a callback that is running.

@@ -1,5 +1,6 @@
 #include "platform/windows/keyboard/hotkeys.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrova::windows {
@@ -24,9 +25,13 @@ Hotkeys::~Hotkeys() {
 
 void Hotkeys::add(Combination combination, std::function<void()> callback) {
     thread_.call([&] {
-        const int id = checked_size<int>(callbacks_.size());
-        check(RegisterHotKey(window_.get(), id, combination.modifiers | MOD_NOREPEAT, combination.key));
-        callbacks_.push_back(std::make_shared<const std::function<void()>>(std::move(callback)));
+        auto hotkey = std::ranges::find(hotkeys_, combination, &Hotkey::combination);
+        if (hotkey == hotkeys_.end()) {
+            const int id = checked_size<int>(hotkeys_.size());
+            check(RegisterHotKey(window_.get(), id, combination.modifiers | MOD_NOREPEAT, combination.key));
+            hotkey = hotkeys_.insert(hotkey, {.combination = combination});
+        }
+        hotkey->callbacks.push_back(std::make_shared<const std::function<void()>>(std::move(callback)));
     });
 }
 
@@ -36,15 +41,18 @@ void Hotkeys::remove_all() {
 
 bool Hotkeys::take_press(const MSG& message) {
     if (message.message != WM_HOTKEY) return false;
-    if (message.wParam < callbacks_.size()) worker_.enqueue(callbacks_[message.wParam]);
+    if (message.wParam >= hotkeys_.size()) return true;
+    for (const auto& callback : hotkeys_[message.wParam].callbacks) {
+        worker_.enqueue(callback);
+    }
     return true;
 }
 
 void Hotkeys::unregister_all() {
-    for (int id = 0; id < std::ssize(callbacks_); ++id) {
+    for (int id = 0; id < std::ssize(hotkeys_); ++id) {
         UnregisterHotKey(window_.get(), id);
     }
-    callbacks_.clear();
+    hotkeys_.clear();
     worker_.drop_waiting();
 }
 

@@ -14,18 +14,23 @@ public:
     Hotkeys();
     ~Hotkeys();
 
-    /// Throws for a combination that is taken.
+    /// Throws for a combination that someone else has taken. One that is added again runs its callbacks in order.
     void add(Combination combination, std::function<void()> callback);
     void remove_all();
 
 private:
+    struct Hotkey {
+        Combination combination;
+        std::vector<CallbackWorker::Callback> callbacks;
+    };
+
     bool take_press(const MSG& message);
     void unregister_all();
 
     CallbackWorker worker_;
     // These two belong to `thread_`. A hotkey's id is its index.
     Owner<HWND, DestroyWindow> window_;
-    std::vector<CallbackWorker::Callback> callbacks_;
+    std::vector<Hotkey> hotkeys_;
     MessageThread thread_;
 };
 

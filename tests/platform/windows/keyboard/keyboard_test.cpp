@@ -63,6 +63,14 @@ TEST_F(KeyboardTest, ATakenCombinationIsRefusedUntilItsHolderEnds) {
     EXPECT_TRUE(has_fired("f9;"));
 }
 
+TEST_F(KeyboardTest, ACombinationThatIsBoundTwiceRunsBothInOrder) {
+    bind("ctrl+alt+1");
+    bind("f9");
+    bind("alt+ctrl+1");
+    press({VK_CONTROL, VK_MENU, '1'});
+    EXPECT_TRUE(has_fired("ctrl+alt+1;alt+ctrl+1;")) << fired.get();
+}
+
 TEST_F(KeyboardTest, AFailingCallbackDoesNotStopTheNext) {
     keyboard->add_hotkey("f7", [] { throw std::runtime_error("as the test intends"); });
     bind("f8");
