@@ -86,3 +86,12 @@ def test_error_that_leaves_main_gives_a_failure_status():
     run = subprocess.run([ROOT / "scripts" / "wine", EXECUTABLE], env=environment, capture_output=True)
     assert "遊戲中快捷鍵功能已啟用。" in run.stdout.decode()
     assert run.returncode == 1
+
+
+def test_error_that_leaves_main_is_shown(pc):
+    """Our windows need this library, and a message box does not."""
+    overrides = pc.environment["WINEDLLOVERRIDES"] + ";dwmapi="
+    process = pc.start(KESTROVA_OPTIMIZER_MODE="NORMAL", WINEDLLOVERRIDES=overrides)
+    pc.window("Module not found")
+    pc.click("OK")
+    assert process.wait(PATIENCE) == 1
