@@ -29,14 +29,17 @@ public:
 
     std::optional<std::string> await(const std::stop_token& stop) {
         std::unique_lock lock(mutex_);
-        if (!changed_.wait(lock, stop, [this] { return ended_; })) return std::nullopt;
+        // Polled, since a wait on the token can hang with MinGW's GCC 12.
+        while (!changed_.wait_for(lock, std::chrono::milliseconds(25), [this] { return ended_; })) {
+            if (stop.stop_requested()) return std::nullopt;
+        }
         if (!combination_) throw std::runtime_error(failure_);
         return combination_;
     }
 
 private:
     std::mutex mutex_;
-    std::condition_variable_any changed_;
+    std::condition_variable changed_;
     bool ended_ = false;
     std::optional<std::string> combination_;
     std::string failure_;

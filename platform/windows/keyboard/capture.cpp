@@ -5,6 +5,10 @@
 namespace kestrova::windows {
 namespace {
 
+/// The request to stop is polled. A std::stop_callback could wake us, but with MinGW's GCC 12 its destructor can miss
+/// the end of a callback that is running, and then waits for ever.
+constexpr DWORD stop_check_ms = 25;
+
 struct Capture {
     std::optional<Combination> pressed;
     bool released = false;
@@ -35,16 +39,12 @@ LRESULT CALLBACK watch_keys(int code, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 std::optional<Combination> capture_combination(const std::stop_token& stop) {
-    const KernelHandle stop_event = own(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    const HANDLE stopped = stop_event.get();
-    const std::stop_callback on_stop(stop, [stopped] { SetEvent(stopped); });
-
     capture = {};
     const Owner<HHOOK, UnhookWindowsHookEx> hook(
         check(SetWindowsHookExW(WH_KEYBOARD_LL, watch_keys, GetModuleHandleW(nullptr), 0)));
 
     while (!capture.released) {
-        check(MsgWaitForMultipleObjects(1, &stopped, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_FAILED);
+        check(MsgWaitForMultipleObjects(0, nullptr, FALSE, stop_check_ms, QS_SENDMESSAGE) != WAIT_FAILED);
         if (stop.stop_requested()) return std::nullopt;
         // The hook is called while the thread looks for a message.
         MSG message;

@@ -120,5 +120,15 @@ TEST_F(KeyboardTest, ACaptureWaitsThroughModifiersAndEndsOnRequest) {
     EXPECT_EQ(captured.get(), std::nullopt);
 }
 
+TEST_F(KeyboardTest, ARequestToStopIsNeverMissed) {
+    for (int round = 0; round < 100; ++round) {
+        std::stop_source stop;
+        auto captured = std::async(std::launch::async, [&] { return keyboard->read_hotkey(stop.get_token()); });
+        captured.wait_for(5ms);
+        stop.request_stop();
+        ASSERT_EQ(captured.get(), std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace kestrova::windows
