@@ -2,7 +2,7 @@
 PRESETS := native windows python
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: build test run serve bench lint format check-format packages clean
+.PHONY: build test fixtures run serve bench lint format check-format packages clean
 .NOTPARALLEL:
 
 build: build-windows build-python
@@ -12,6 +12,14 @@ test: $(PRESETS:%=test-%)
 serve: build-python
 	@echo "Serving the HTTP backend on a simulated PC: nothing of this machine is tuned. Settings are kept in build/serve."
 	@APPDATA='$(CURDIR)/build/serve' scripts/python -u -c 'import server; server._start_block()'
+
+# Rewrites the checked-in texts that tests compare whole, from what the program produces now. Read the diff before
+# committing it.
+fixtures: build-native build-python
+	rm -rf build/fixtures
+	-KESTROVA_FIXTURES_OUT='$(CURDIR)/build/fixtures' ctest --preset native >/dev/null
+	-KESTROVA_FIXTURES_OUT='$(CURDIR)/build/fixtures' ctest --preset python >/dev/null
+	@test -d build/fixtures && cp -R build/fixtures/. . && git status --short -- tests
 
 # The desktop program under Wine, on a simulated PC that keeps its state in build/wine/simulated-pc.
 ifdef DISPLAY

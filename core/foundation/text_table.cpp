@@ -149,7 +149,7 @@ constexpr TextEntry text_entries[] = {
     {"chk.tcp_checksum_offload", "禁用 TCP 總和檢查碼卸載 (IPv4)", "Disable TCP Checksum Offload (IPv4)"},
     {"chk.udp_checksum_offload", "禁用 UDP 總和檢查碼卸載 (IPv4)", "Disable UDP Checksum Offload (IPv4)"},
     {"chk.dns_cache_optimization", "啟用 DNS 快取優化", "Enable DNS Cache Optimization"},
-    {"chk.dns_cache_note", "DNS 快取優化可減少遊戲中的 DNS 查詢延遲，並加快連線速度",
+    {"chk.dns_cache_note", "DNS快取優化可減少遊戲中的DNS查詢延遲，提高連接速度",
      "DNS cache optimization can reduce DNS query delay in games and improve connection speed"},
     {"chk.network_buffer_optimization", "啟用網路緩衝區優化", "Enable Network Buffer Optimization"},
     {"chk.network_buffer_note", "網路緩衝區優化可提高資料傳輸效率，並降低網路延遲",

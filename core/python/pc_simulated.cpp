@@ -51,6 +51,30 @@ const Rule<simulated::Answer> outcome{[](py::handle value, const char* name) -> 
     return {.status = small_integer.take(value, name)};
 }};
 
+/// Each change as a tuple: "set" with the key, the value's name and its data; "remove" with the key and the name;
+/// "create key" or "remove key" with the key alone.
+py::object changes_of(const simulated::Registry& registry) {
+    using Kind = simulated::Registry::Change::Kind;
+    py::list changes;
+    for (const auto& change : registry.changes()) {
+        switch (change.kind) {
+            case Kind::set_value:
+                changes.append(py::make_tuple("set", to_str(change.key), to_str(change.name), to_python(change.data)));
+                break;
+            case Kind::remove_value:
+                changes.append(py::make_tuple("remove", to_str(change.key), to_str(change.name)));
+                break;
+            case Kind::create_key:
+                changes.append(py::make_tuple("create key", to_str(change.key)));
+                break;
+            case Kind::remove_key:
+                changes.append(py::make_tuple("remove key", to_str(change.key)));
+                break;
+        }
+    }
+    return changes;
+}
+
 py::object controls_of(SimulatedPc& simulation) {
     simulated::Pc& pc = simulation.pc;
     const auto set_value = [&pc](const KeyPath& key, const std::string& name, const RegistryValue& data) {
@@ -64,6 +88,7 @@ py::object controls_of(SimulatedPc& simulation) {
     const py::object controls = checked(PyModule_New("core._simulated_pc"));
     define_unlocked(controls, "reset", [&simulation] { simulation.reset(); });
     define_unlocked(controls, "registry", [&pc] { return pc.registry.snapshot(); });
+    define(controls, "changes", [&pc] { return changes_of(pc.registry); });
     define_unlocked(controls, "set_value", set_value, registry_key("key"), text("name"), registry_data("data"));
     define_unlocked(
         controls, "deny", [&pc](const KeyPath& key) { pc.registry.deny(key); }, registry_key("key"));

@@ -55,19 +55,22 @@ struct Registry::State {
     std::vector<std::string> unwritable;
     std::vector<std::string> unreadable;
     std::set<std::pair<std::string, std::string>> locked_values;
-    std::vector<std::string> journal;
+    std::vector<Registry::Change> changes;
 
     StoredKey* find(const KeyPath& key) {
         const auto found = keys.find(key_id(key));
         return found == keys.end() ? nullptr : &found->second;
     }
 
-    StoredKey& make(const KeyPath& key) {
+    /// Creates the key and its missing ancestors; `recorded` puts each new one below a hive into the changes.
+    StoredKey& make(const KeyPath& key, bool recorded) {
         StoredKey* last = find(key);
         if (last) return *last;
         for (const std::string& component : split(full_name(key), "\\")) {
             const std::string name = last ? last->name + '\\' + component : component;
-            last = &keys.try_emplace(folded(name), StoredKey{.name = name}).first->second;
+            const auto [entry, created] = keys.try_emplace(folded(name), StoredKey{.name = name});
+            if (created && recorded && last) changes.push_back({Registry::Change::Kind::create_key, name, {}, {}});
+            last = &entry->second;
         }
         return *last;
     }
@@ -107,7 +110,7 @@ public:
         const auto found = key.find(name);
         if (found == key.values.end()) return false;
         key.values.erase(found);
-        state->journal.emplace_back(name);
+        state->changes.push_back({Change::Kind::remove_value, key.name, std::string(name), {}});
         return true;
     }
 
@@ -120,8 +123,9 @@ public:
 private:
     void set(std::string_view name, RegistryValue data) {
         const auto state = state_.lock();
-        for_writing(*state, name).set(name, std::move(data));
-        state->journal.emplace_back(name);
+        StoredKey& key = for_writing(*state, name);
+        key.set(name, data);
+        state->changes.push_back({Change::Kind::set_value, key.name, std::string(name), std::move(data)});
     }
 
     StoredKey& stored(State& state) const {
@@ -174,7 +178,7 @@ RegistryKey Registry::open(const KeyPath& key, Access access) {
 RegistryKey Registry::create(const KeyPath& key) {
     const auto state = state_->lock();
     state->check(key_id(key), Access::write);
-    state->make(key);
+    state->make(key, true);
     return RegistryKey(std::make_unique<OpenKey>(*state_, key_id(key), Access::write));
 }
 
@@ -184,13 +188,15 @@ bool Registry::remove(const KeyPath& key) {
     const std::string id = key_id(key);
     state->check(id, Access::write);
     if (!state->children(id).empty()) throw access_denied();
-    state->keys.erase(id);
+    const auto found = state->keys.find(id);
+    state->changes.push_back({Change::Kind::remove_key, found->second.name, {}, {}});
+    state->keys.erase(found);
     return true;
 }
 
 void Registry::put(const KeyPath& key, const Values& values) {
     const auto state = state_->lock();
-    StoredKey& stored = state->make(key);
+    StoredKey& stored = state->make(key, false);
     for (const auto& [name, data] : values) {
         stored.set(name, data);
     }
@@ -236,8 +242,18 @@ Registry::Snapshot Registry::snapshot() const {
     return snapshot;
 }
 
+std::vector<Registry::Change> Registry::changes() const {
+    return state_->lock()->changes;
+}
+
 std::vector<std::string> Registry::journal() const {
-    return state_->lock()->journal;
+    std::vector<std::string> names;
+    for (const Change& change : changes()) {
+        if (change.kind == Change::Kind::set_value || change.kind == Change::Kind::remove_value) {
+            names.push_back(change.name);
+        }
+    }
+    return names;
 }
 
 void Registry::clear() {

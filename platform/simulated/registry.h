@@ -46,6 +46,20 @@ public:
     std::optional<RegistryValue> value(const KeyPath& key, std::string_view name) const;
     Snapshot snapshot() const;
 
+    /// What the program changed: a value set or removed, or a key created or removed.
+    struct Change {
+        enum class Kind { set_value, remove_value, create_key, remove_key };
+        Kind kind;
+        /// The key's full name, as it was spelled when it was created.
+        std::string key;
+        /// The value's name, for a value.
+        std::string name;
+        /// The data written, for a value set.
+        RegistryValue data;
+    };
+
+    /// Every change, in order. The members for tests leave none.
+    std::vector<Change> changes() const;
     /// The name of every value that was set or removed, in order.
     std::vector<std::string> journal() const;
 
