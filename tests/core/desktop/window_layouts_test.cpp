@@ -1,0 +1,1 @@
+// What every window is given, compared whole with the texts in fixtures/.
