@@ -22,6 +22,8 @@ void check_is_object(const Json& settings) {
 }
 
 Json parse_settings(const std::string& text) {
+    // The parser takes a NUL byte for the end of its input, and would load what stands before it as the whole file.
+    if (text.find('\0') != std::string::npos) throw std::invalid_argument("the settings file holds a NUL byte");
     Json settings = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
         check_settings_depth(depth);
         return true;

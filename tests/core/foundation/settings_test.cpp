@@ -39,7 +39,10 @@ TEST_F(SettingsTest, TheFileKeepsOrderKindsAndChineseText) {
 TEST_F(SettingsTest, ABrokenFileLoadsAsEmptyAndIsLeftAlone) {
     _ensure_settings_dir(app);
     const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"b\":1}";
-    for (const std::string& text : std::vector<std::string>{"", "{\"a\":", "[1]", "null", "{\"a\":\"\xff\"}", deep}) {
+    using namespace std::string_literals;
+    for (const std::string& text :
+         std::vector<std::string>{"", "{\"a\":", "[1]", "null", "{\"a\":\"\xff\"}", deep, "{\"a\": 1}\0{\"b\": 2}"s,
+                                  "{\"a\": 1} \0"s, "{\"a\": 1} x"}) {
         write_file(to_path(file), text);
         pc.console.clear();
         EXPECT_EQ(_load_user_settings(app), Json::object());
@@ -47,6 +50,13 @@ TEST_F(SettingsTest, ABrokenFileLoadsAsEmptyAndIsLeftAlone) {
                     ElementsAre(AllOf(StartsWith("載入設定失敗: "), testing::Truly(is_valid_utf8))));
         EXPECT_EQ(stored(), text);
     }
+}
+
+TEST_F(SettingsTest, BlanksAroundTheObjectAreNoFault) {
+    _ensure_settings_dir(app);
+    write_file(to_path(file), " \r\n{\"a\": 1}\r\n\t ");
+    EXPECT_EQ(_load_user_settings(app), (Json{{"a", 1}}));
+    EXPECT_THAT(pc.console.lines(), testing::Contains("已載入設定檔案: " + file));
 }
 
 TEST_F(SettingsTest, AFailedSaveLeavesTheEarlierSettingsAndNoLitter) {
