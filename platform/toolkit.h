@@ -71,6 +71,9 @@ struct WindowDefinition {
     bool modal = false;
     bool resizable = false;
     bool keep_on_top = false;
+    /// Whether the closed event must carry the elements' final values. A toolkit that would lose them with the window
+    /// keeps it open until `close`.
+    bool values_on_close = false;
 };
 
 /// In pixels at 96 dots per inch.

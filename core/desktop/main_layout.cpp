@@ -164,7 +164,8 @@ ui::WindowDefinition main_window_definition(const Application& app, const Initia
             .layout = std::move(layout),
             .background_color = background,
             .icon = icon_path(app.program()),
-            .resizable = true};
+            .resizable = true,
+            .values_on_close = true};
 }
 
 }  // namespace kestrova::desktop

@@ -32,8 +32,10 @@ ui::Values element_values(const py::dict& given) {
 
 class Window final : public ui::Window {
 public:
-    Window(py::object window, py::object closed_event)
-        : window_(std::move(window)), closed_event_(std::move(closed_event)) {}
+    /// `closing_events` are those that end the window's reading: the closed event, and the attempt to close a window
+    /// that stays open until `close`.
+    Window(py::object window, py::list closing_events)
+        : window_(std::move(window)), closing_events_(std::move(closing_events)) {}
 
     ~Window() override {
         try {
@@ -51,8 +53,8 @@ public:
             const py::object event = answer[0];
             const py::object values = answer[1];
             if (values.is_none()) return ui::Event{};
-            return ui::Event{event.equal(closed_event_.get()) ? std::nullopt : text_unless_none(event),
-                             element_values(values)};
+            const bool closing = py::reinterpret_borrow<py::list>(closing_events_.get()).contains(event);
+            return ui::Event{closing ? std::nullopt : text_unless_none(event), element_values(values)};
         });
     }
 
@@ -77,7 +79,7 @@ public:
 
 private:
     SharedObject window_;
-    SharedObject closed_event_;
+    SharedObject closing_events_;
     std::shared_ptr<std::atomic<bool>> closed_ = std::make_shared<std::atomic<bool>>(false);
 };
 
@@ -130,15 +132,19 @@ ui::ButtonColor Toolkit::theme_button_color() {
 std::unique_ptr<ui::Window> Toolkit::open(const ui::WindowDefinition& definition) {
     return with_python([&] {
         const py::object sg = sg_.get();
-        const py::object closed_event = sg.attr("WIN_CLOSED");
+        py::list closing_events;
+        closing_events.append(sg.attr("WIN_CLOSED"));
+        // Otherwise the close box, and Alt+F4, answer (None, None): the values since the last event are lost.
+        if (definition.values_on_close) closing_events.append(sg.attr("WINDOW_CLOSE_ATTEMPTED_EVENT"));
         const py::tuple contents = py::make_tuple(to_str(definition.title), make_layout(sg, definition.layout));
         const py::dict options = given_keywords({{"finalize", true},
                                                  {"background_color", definition.background_color},
                                                  {"icon", definition.icon},
                                                  {"modal", definition.modal},
                                                  {"resizable", definition.resizable},
-                                                 {"keep_on_top", definition.keep_on_top}});
-        return std::make_unique<Window>(call_with(sg.attr("Window"), contents, options), closed_event);
+                                                 {"keep_on_top", definition.keep_on_top},
+                                                 {"enable_close_attempted_event", definition.values_on_close}});
+        return std::make_unique<Window>(call_with(sg.attr("Window"), contents, options), closing_events);
     });
 }
 

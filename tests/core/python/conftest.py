@@ -46,8 +46,11 @@ class Call:
 
 
 class RecordingWindow:
+    """`values` are what the elements hold now, as far as a test changes them."""
+
     def __init__(self, sg, title, layout, **options):
         self.sg, self.title, self.layout, self.options = sg, title, layout, options
+        self.values = {}
         self.posted = queue.Queue()
         self.closed = False
 
@@ -55,8 +58,15 @@ class RecordingWindow:
         return [call for call in self.sg.calls if call.options.get("key") == key][-1]
 
     def read(self):
-        answer = self.sg.script.pop(0) if self.sg.script else (self.sg.WIN_CLOSED, None)
+        answer = self.sg.script.pop(0) if self.sg.script else RecordingWindow.close_box
         return answer(self) if callable(answer) else answer
+
+    def close_box(self):
+        """The answer to the close box, or to Alt+F4. A window that asked for the attempt hears of it with the values,
+        and stays open; any other is gone, and so are its values."""
+        if self.options.get("enable_close_attempted_event"):
+            return self.sg.WINDOW_CLOSE_ATTEMPTED_EVENT, dict(self.values)
+        return self.sg.WIN_CLOSED, None
 
     def write_event_value(self, key, value):
         self.posted.put((key, {key: value}))
@@ -72,6 +82,7 @@ class RecordingToolkit:
     """Stands in for FreeSimpleGUI. Each read takes an answer from `script`, or a function of the window that gives one."""
 
     WIN_CLOSED = None
+    WINDOW_CLOSE_ATTEMPTED_EVENT = "-WINDOW CLOSE ATTEMPTED-"
 
     def __init__(self):
         self.calls, self.windows, self.script = [], [], []

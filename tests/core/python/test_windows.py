@@ -29,7 +29,8 @@ def test_the_main_window_in_the_toolkits_words(core, sg):
     (window,) = sg.windows
     assert window.closed and window.title == "Kestrova Zuredader" and len(window.layout) == 21
     assert window.options == {"finalize": True, "resizable": True, "background_color": "#01143B",
-                              "icon": core._resource_path("assets", "app_icon.ico")}
+                              "icon": core._resource_path("assets", "app_icon.ico"),
+                              "enable_close_attempted_event": True}
     assert [call.name for call in sg.calls[:2]] == ["theme", "set_options"]
     assert sg.calls[1].options.items() >= {"font": core.FONT_UI, "element_padding": (2, 0)}.items()
     assert window["-SLIDER_DELAY-"].options == {"key": "-SLIDER_DELAY-", "range": (0, 100), "default_value": 50,
@@ -54,6 +55,20 @@ def test_only_real_values_of_the_closed_event_are_stored(core, sg, closed_event,
     core.main()
     settings = core._load_user_settings()
     assert (settings["-ECN-"], settings["-QOS_APP-"], settings["-SLIDER_DELAY-"]) == stored
+
+
+def test_the_close_box_stores_what_was_ticked_after_the_last_event(core, sg):
+    def tick_then_press_the_close_box(window):
+        window.values.update({"-ECN-": True, "-SLIDER_DELAY-": 80.0})
+        return window.close_box()
+
+    core._save_user_settings({"-ECN-": False})
+    sg.script = [("-ECN-", {"-ECN-": False, "-SLIDER_DELAY-": 50.0}), tick_then_press_the_close_box]
+    core.main()
+
+    settings = core._load_user_settings()
+    assert (settings["-ECN-"], settings["-SLIDER_DELAY-"]) == (True, 80)
+    assert sg.windows[0].closed, "the window that stayed open for its values is closed by the program"
 
 
 @pytest.mark.parametrize("answer, applied", [("Yes", True), ("No", False), (None, False)])
@@ -125,6 +140,7 @@ def test_the_hotkey_dictionary_is_changed_in_place_from_both_sides(core, sg, key
 
     assert seen == {"profile_kb_delay": "f8", "profile_stability": "ctrl+f2"}
     assert core.HOTKEY_CONFIG is config and list(keyboard.hotkeys) == ["f8", "ctrl+f2", "f1"]
+    assert "enable_close_attempted_event" not in sg.windows[0].options
     assert [args for args, _ in sg.windows[0]["-CAPTURED_KEY_TEXT-"].updates] == [("捕獲失敗!",), ("Ctrl+F2",), ("",)]
     assert sg.windows[0]["-SET_KEY_BTN-"].updates[-1][1] == {"disabled": False, "button_color": ("white", "navy")}
 
@@ -144,3 +160,4 @@ def test_the_installer_browses_and_reports_through_popups(core, sg, monkeypatch)
     assert sg.called("popup_get_folder") == [(("Choose installation folder",), {"initial_folder": core.INSTALL_DIR})]
     assert sg.windows[-1]["-INSTALL_PATH-"].updates == [(("/chosen",), {})]
     assert sg.called("popup_error") == [(("Specified path does not exist",), {})]
+
