@@ -1,5 +1,9 @@
+#include <filesystem>
+
+#include "core/foundation/constants.h"
 #include "core/python/pc.h"
 #include "core/python/table.h"
+#include "platform/files.h"
 #include "platform/python/printing_toolkit.h"
 #include "platform/simulated/pc.h"
 
@@ -12,19 +16,75 @@ py::object to_python(const OtherData& data) {
 
 namespace {
 
+/// The simulated PC's drive: the folder "KestrovaSimulatedPc" beside the settings, in APPDATA or, where that is unset,
+/// in the working folder of the load. Windows' folders for programs, shortcuts and temporary files lie in it, spelt
+/// with this system's separators, and exist once something is written there. So the program writes nowhere else,
+/// unless its caller names the place.
+class Disk {
+public:
+    explicit Disk(kestrova::Environment& process)
+        : root_(to_text(std::filesystem::absolute(
+              to_path(join_path(process.get("APPDATA").value_or(""), "KestrovaSimulatedPc"))))) {}
+
+    std::string operator/(std::string_view folder) const { return join_path(root_, folder); }
+
+    /// The variables that name folders, as Windows sets them.
+    std::map<std::string, std::string, std::less<>> variables() const {
+        return {{"ALLUSERSPROFILE", *this / "ProgramData"},
+                {"PROGRAMFILES", *this / "Program Files"},
+                {"PUBLIC", *this / "Users/Public"},
+                {"TEMP", *this / "Temp"}};
+    }
+
+    std::map<int, std::string> special_folders() const {
+        return {{CSIDL_COMMON_PROGRAMS, *this / "ProgramData/Microsoft/Windows/Start Menu/Programs"},
+                {CSIDL_COMMON_DESKTOPDIRECTORY, *this / "Users/Public/Desktop"}};
+    }
+
+private:
+    std::string root_;
+};
+
+/// The process's variables, except those that name the folders of Windows: they lie on the simulated PC's disk.
+class SimulatedEnvironment final : public kestrova::Environment {
+public:
+    SimulatedEnvironment(kestrova::Environment& process, const Disk& disk)
+        : process_(process), folders_(disk.variables()) {}
+
+    std::optional<std::string> get(const std::string& name) override {
+        const auto folder = folders_.find(name);
+        return folder == folders_.end() ? process_.get(name) : folder->second;
+    }
+
+    void unset(const std::string& name) override { process_.unset(name); }
+
+private:
+    kestrova::Environment& process_;
+    const std::map<std::string, std::string, std::less<>> folders_;
+};
+
 struct SimulatedPc {
-    SimulatedPc(kestrova::Environment& environment, kestrova::Console& console)
-        : machine{pc.registry, pc.commands, pc.system, environment, console}, toolkit(console) {
+    SimulatedPc(kestrova::Environment& process, kestrova::Console& console)
+        : disk(process),
+          environment(process, disk),
+          machine{pc.registry, pc.commands, pc.system, environment, console},
+          toolkit(console) {
         reset();
     }
 
     void reset() {
         pc.reset();
-        // Downloads are real here, so they have to be timed for real.
-        pc.system.state.lock()->clock_runs = true;
+        {
+            const auto system = pc.system.state.lock();
+            system->special_folders = disk.special_folders();
+            // Downloads are real here, so they have to be timed for real.
+            system->clock_runs = true;
+        }
         machine.timer.set({});
     }
 
+    const Disk disk;
+    SimulatedEnvironment environment;
     simulated::Pc pc;
     Machine machine;
     PrintingToolkit toolkit;

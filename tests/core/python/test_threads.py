@@ -1,6 +1,7 @@
 """The interpreter lock, the engine's locks, and the end of the process.
 
-Each scenario runs in a process of its own, where a deadlock is a timeout and a crash an exit status.
+Each scenario runs in a process of its own, where a deadlock is a timeout and a crash an exit status. It starts in an
+empty working folder, which it has to leave empty: the simulated PC writes into APPDATA alone.
 """
 
 import os
@@ -12,13 +13,15 @@ import pytest
 
 
 @pytest.fixture
-def run(tmp_path):
+def run(tmp_path, tmp_path_factory):
     def run_script(source):
         script = "import sys, threading, time, types\nimport core\n" + textwrap.dedent(source)
         environment = {**os.environ, "APPDATA": str(tmp_path), "PYTHONIOENCODING": "utf-8"}
-        ended = subprocess.run([sys.executable, "-c", script], env=environment, capture_output=True, encoding="utf-8",
-                               timeout=120)
+        working = tmp_path_factory.mktemp("working")
+        ended = subprocess.run([sys.executable, "-c", script], env=environment, cwd=working, capture_output=True,
+                               encoding="utf-8", timeout=120)
         assert (ended.returncode, ended.stderr) == (0, "")
+        assert list(working.iterdir()) == []
         return ended.stdout
 
     return run_script

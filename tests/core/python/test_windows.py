@@ -161,3 +161,34 @@ def test_the_installer_browses_and_reports_through_popups(core, sg, monkeypatch)
     assert sg.windows[-1]["-INSTALL_PATH-"].updates == [(("/chosen",), {})]
     assert sg.called("popup_error") == [(("Specified path does not exist",), {})]
 
+
+def test_the_simulated_pc_installs_and_uninstalls_within_appdata(load_core, sg, monkeypatch, tmp_path):
+    working, elsewhere, disk = tmp_path / "working", tmp_path / "elsewhere", tmp_path / "KestrovaSimulatedPc"
+    working.mkdir()
+    monkeypatch.chdir(working)
+    monkeypatch.setenv("TEMP", str(elsewhere))
+    monkeypatch.setattr(sys, "frozen", True, raising=False)
+    monkeypatch.setattr(sys, "executable", str(tmp_path / "setup.exe"))
+    (tmp_path / "setup.exe").write_bytes(b"MZ")
+    core = load_core(FreeSimpleGUI=sg)
+    start_menu = disk / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs"
+
+    core._simulated_pc.reset()
+    assert (core.INSTALL_DIR, core.DESKTOP_DIR, core.START_MENU_DIR) == (
+        str(disk / "Program Files" / "KestrovaOptimizer"), str(disk / "Users" / "Public" / "Desktop"),
+        str(start_menu / "Kestrova Zuredader"))
+    assert core.get_special_folder_path(core.CSIDL_COMMON_PROGRAMS) == str(start_menu)
+
+    # Windows has these folders before any program runs.
+    (disk / "Program Files").mkdir(parents=True)
+    (disk / "Temp").mkdir()
+    choices = {"-INSTALL_PATH-": core.INSTALL_DIR, "-CREATE_DESKTOP_SHORTCUT-": True, "-CREATE_START_MENU-": True}
+    assert core.install_application(choices) is True
+    assert (disk / "Program Files" / "KestrovaOptimizer" / "KestrovaOptimizer.exe").read_bytes() == b"MZ"
+    assert (start_menu / "Kestrova Zuredader").is_dir()
+
+    sg.results["popup_yes_no"] = "Yes"
+    core.uninstall_application()
+    assert sg.called("popup")[-1][0] == ("Kestrova Zuredader 已成功解除安裝。",)
+    assert [file.name for file in (disk / "Temp").iterdir()] == ["unins_ko.bat"]
+    assert list(working.iterdir()) == [] and not elsewhere.exists()
