@@ -31,11 +31,14 @@ bool take_sign(std::string& text) {
 }  // namespace
 
 double to_real(const Number& number) {
-    return std::visit([](auto value) { return static_cast<double>(value); }, number);
+    if (const auto* integer = std::get_if<std::int64_t>(&number)) return static_cast<double>(*integer);
+    if (const auto* integer = std::get_if<LooseInteger>(&number)) return integer->real();
+    return std::get<double>(number);
 }
 
 std::string number_text(const Number& number) {
     if (const auto* integer = std::get_if<std::int64_t>(&number)) return std::to_string(*integer);
+    if (const auto* integer = std::get_if<LooseInteger>(&number)) return integer->as_written();
     if (std::isnan(std::get<double>(number))) return "nan";
     const std::string text = fmt::format("{}", std::get<double>(number));
     return text.find_first_not_of("-0123456789") == text.npos ? text + ".0" : text;
@@ -85,21 +88,36 @@ LooseInteger LooseInteger::invalid(std::string reason) {
     return {false, std::move(reason)};
 }
 
+LooseInteger LooseInteger::without_digits(bool negative, std::string reason) {
+    LooseInteger integer(true, std::move(reason));
+    integer.sign_without_digits_ = negative ? -1 : 1;
+    return integer;
+}
+
 const std::string& LooseInteger::text() const {
-    if (!valid_) throw std::invalid_argument(text_);
+    if (!valid_ || sign_without_digits_ != 0) throw std::invalid_argument(text_);
     return text_;
 }
 
 std::int64_t LooseInteger::clamp(std::int64_t low, std::int64_t high) const {
+    if (sign_without_digits_ != 0) return sign_without_digits_ < 0 ? low : high;
     const std::optional<std::int64_t> integer = read_number<std::int64_t>(text());
     if (!integer) return text_.starts_with('-') ? low : high;
     return std::clamp(*integer, low, high);
 }
 
 std::int64_t LooseInteger::value() const {
-    const std::optional<std::int64_t> integer = read_number<std::int64_t>(text());
+    const std::optional<std::int64_t> integer =
+        sign_without_digits_ != 0 ? std::nullopt : read_number<std::int64_t>(text());
     if (!integer) throw std::out_of_range("the integer is too large");
     return *integer;
+}
+
+double LooseInteger::real() const {
+    const double beyond = clamp(-1, 1) < 0 ? -HUGE_VAL : HUGE_VAL;
+    if (sign_without_digits_ != 0) return beyond;
+    // Digits beyond the range of reals do not read.
+    return read_number<double>(text_).value_or(beyond);
 }
 
 }  // namespace kestrova

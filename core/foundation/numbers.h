@@ -9,12 +9,17 @@
 
 namespace kestrova {
 
-/// A number whose kind shows in a message: the integer 1 reads "1", and the real 1.0 reads "1.0".
-using Number = std::variant<std::int64_t, double>;
+class LooseInteger;
 
+/// A number whose kind shows in a message: the integer 1 reads "1", and the real 1.0 reads "1.0". An integer beyond
+/// 64 bits comes as a LooseInteger.
+using Number = std::variant<std::int64_t, double, LooseInteger>;
+
+/// Throws std::invalid_argument for a LooseInteger that holds no integer.
 double to_real(const Number& number);
 
 /// A real reads in the shortest form that gives it back, with a point or an exponent: "0.5", "1.0", "1e+16", "nan".
+/// A LooseInteger reads as it was written, and throws as its `as_written` does.
 std::string number_text(const Number& number);
 
 /// Truncates toward zero. Throws std::out_of_range for what is not finite or fits no integer.
@@ -42,14 +47,19 @@ public:
     /// Reads decimal digits with optional white space, a sign, and single underscores between the digits.
     static LooseInteger parse(std::string_view text);
     static LooseInteger invalid(std::string reason);
+    /// One beyond 64 bits whose digits are not to be had, for the reason given. It clamps and is out of range like any
+    /// other; only its text throws std::invalid_argument, with that reason.
+    static LooseInteger without_digits(bool negative, std::string reason);
 
     bool valid() const { return valid_; }
 
-    /// In decimal. These three throw std::invalid_argument when there is no integer.
+    /// In decimal. These four throw std::invalid_argument when there is no integer.
     const std::string& text() const;
     std::int64_t clamp(std::int64_t low, std::int64_t high) const;
     /// Throws std::out_of_range beyond 64 bits.
     std::int64_t value() const;
+    /// The nearest real, and an infinite one beyond the range of reals.
+    double real() const;
 
     /// For a message that repeats the argument as it was passed: "2.5" where the integer is 2.
     const std::string& as_written() const { return written_ ? *written_ : text(); }
@@ -62,6 +72,8 @@ private:
     LooseInteger(bool valid, std::string text) : valid_(valid), text_(std::move(text)) {}
 
     bool valid_ = true;
+    /// -1 or 1 for one without digits, whose `text_` is then the reason.
+    int sign_without_digits_ = 0;
     std::string text_;
     std::optional<std::string> written_;
 };

@@ -32,8 +32,31 @@ std::string take_bytes(py::handle value, const char* name) {
     return py::reinterpret_borrow<py::bytes>(value);
 }
 
+/// Nothing beyond 64 bits.
+std::optional<std::int64_t> small_value(py::handle integer) {
+    int overflow = 0;
+    const long long whole = PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
+    if (whole == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow != 0) return std::nullopt;
+    return whole;
+}
+
+/// Of an `int` beyond 64 bits. Its digits come from `str`, which gives no more of them than Python's limit allows,
+/// since more would take long to work out. Where it refuses, the integer is still as large as it is.
+LooseInteger large_integer(py::handle integer) {
+    if (PyObject* digits = PyObject_Str(integer.ptr())) return LooseInteger::parse(text_of(checked(digits)));
+    if (!PyErr_ExceptionMatches(PyExc_ValueError)) throw py::error_already_set();
+    const py::error_already_set refused;
+    int overflow = 0;
+    PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
+    return LooseInteger::without_digits(overflow < 0, text_of(refused.value()));
+}
+
+/// What `int()` gives.
 LooseInteger converted_to_integer(py::handle value) {
-    return LooseInteger::parse(text_of(checked(PyNumber_Long(value.ptr()))));
+    const py::object integer = checked(PyNumber_Long(value.ptr()));
+    if (const std::optional<std::int64_t> small = small_value(integer)) return *small;
+    return large_integer(integer);
 }
 
 bool is_real_number(py::handle value) {
@@ -53,7 +76,8 @@ LooseInteger take_any_integer(py::handle value, const char*) {
     std::optional<std::string> written;
     try {
         return with_python([&] {
-            written = text_of(value);
+            // An int is written as its own digits, which `str` may refuse to give.
+            if (!PyLong_CheckExact(value.ptr())) written = text_of(value);
             return converted_to_integer(value).written_as(written);
         });
     } catch (const PythonError& error) {
@@ -69,8 +93,9 @@ double take_real(py::handle value, const char* name) {
 Number take_any_number(py::handle value, const char* name) {
     try {
         return with_python([&]() -> Number {
-            if (PyLong_Check(value.ptr())) return take_small_integer(value, name);
-            return take_real(value, name);
+            if (!PyLong_Check(value.ptr())) return take_real(value, name);
+            if (const std::optional<std::int64_t> small = small_value(value)) return *small;
+            return large_integer(checked(PyNumber_Long(value.ptr())));
         });
     } catch (const std::exception&) {
         return std::numeric_limits<double>::quiet_NaN();

@@ -58,7 +58,7 @@ extern const Rule<std::int64_t> small_integer;
 extern const Rule<LooseInteger> any_integer;
 
 extern const Rule<double> real;
-/// A real, unless it is an integer. What fits neither is not-a-number, and the setter's to deal with.
+/// A real, unless it is an integer, of any size. What fits neither is not-a-number, and the setter's to deal with.
 extern const Rule<Number> any_number;
 
 /// A `dict`, and no subclass of it.

@@ -37,7 +37,9 @@ auto delete_parameter_of_any_name(Machine& machine) {
 }
 
 void bind_tcpip_registry(Table& table) {
-    const auto guid = any_text("guid");
+    // A GUID is joined to a key path, as a text alone can be, except where a setter takes it in its text form.
+    const auto guid = text("guid");
+    const auto any_guid = any_text("guid");
     const auto enable = flag("enable");
     const auto disable = flag("disable");
     const auto [data_retx, connect_retx] = default_arguments<set_tcp_retransmission_aggressiveness>;
@@ -49,7 +51,7 @@ void bind_tcpip_registry(Table& table) {
     table.setter<set_tcp_connection_optimization>("set_tcp_connection_optimization", enable);
     table.setter<set_tcp_max_connections>("set_tcp_max_connections", any_integer("limit"));
 
-    table.setter<set_tcp_delayed_ack>("set_tcp_delayed_ack", guid, integer("ticks"));
+    table.setter<set_tcp_delayed_ack>("set_tcp_delayed_ack", any_guid, integer("ticks"));
     table.setter<set_fast_hit_reg>("set_fast_hit_reg", enable);
     table.setter<set_tcp_max_dup_acks>("set_tcp_max_dup_acks", any_integer("count"));
     table.setter<set_sack>("set_sack", enable);
@@ -75,7 +77,7 @@ void bind_tcpip_registry(Table& table) {
     table.setter<set_tcp_global_aggressive>("set_tcp_global_aggressive", enable);
 
     table.setter<set_llmnr>("set_llmnr", flag("disable", true));
-    table.setter<set_netbios>("set_netbios", guid, enable);
+    table.setter<set_netbios>("set_netbios", any_guid, enable);
     table.setter<set_dns_cache_optimization>("set_dns_cache_optimization", enable);
 
     table.setter<reset_ndu_service>("reset_ndu_service");
@@ -134,7 +136,7 @@ py::object open_driver_key(Machine& machine, const std::string& guid) {
 }
 
 void bind_adapter(Table& table) {
-    const auto guid = any_text("guid");
+    const auto guid = text("guid");
     const auto alias = text("interface_alias");
 
     define(table.module, "find_network_interfaces", [&app = table.app] { return interface_dictionary(app); });
@@ -156,11 +158,12 @@ void bind_adapter(Table& table) {
     table.setter<set_adapter_power_latency>("set_adapter_power_latency", alias, flag("disable", true));
     table.setter<set_adapter_rss_rsc_ps>("set_adapter_rss_rsc_ps", alias, flag("rss_enable", true),
                                          flag("rsc_enable", false));
-    table.setter<set_interrupt_affinity>("set_interrupt_affinity", guid, any_text("process_name_hint"));
+    table.setter<set_interrupt_affinity>("set_interrupt_affinity", any_text("guid"), any_text("process_name_hint"));
 }
 
 void bind_game(Table& table) {
-    const auto guid = any_text("guid");
+    const auto guid = text("guid");
+    const auto any_guid = any_text("guid");
     const auto app_name = text("app_name");
     const auto checked_app_name = any_text("app_name", game_executable);
     const auto enable = flag("enable");
@@ -182,8 +185,8 @@ void bind_game(Table& table) {
     table.setter<set_minecraft_kb_delay_optimization>("set_minecraft_kb_delay_optimization", enable);
 
     table.add("check_minecraft_kb_delay_optimization", check_minecraft_kb_delay_optimization);
-    table.add("check_extreme_delay_profile", check_extreme_delay_profile, guid, checked_app_name);
-    table.add("check_extreme_low_latency_profile", check_extreme_low_latency_profile, guid, checked_app_name);
+    table.add("check_extreme_delay_profile", check_extreme_delay_profile, any_guid, checked_app_name);
+    table.add("check_extreme_low_latency_profile", check_extreme_low_latency_profile, any_guid, checked_app_name);
 
     table.setter<kick_minecraft_sessions>("kick_minecraft_sessions", integer("seconds", 2), text("interface_alias", ""),
                                           flag("aggressive", true));

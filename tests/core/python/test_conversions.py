@@ -17,6 +17,10 @@ TCPIP = r"HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters"
     ("set_initial_congestion_window", 10.9, "InitialCongestionWindow", 10),
     ("set_initial_congestion_window", fractions.Fraction(7, 2), "InitialCongestionWindow", 3),
     ("set_initial_congestion_window", 10**40, "InitialCongestionWindow", 64),
+    # Python gives no digits of these, which are as out of range as any other.
+    pytest.param("set_initial_congestion_window", 10**5000, "InitialCongestionWindow", 64, id="iw-beyond-digits"),
+    pytest.param("set_initial_congestion_window", -10**5000, "InitialCongestionWindow", 2, id="iw-below-digits"),
+    pytest.param("set_initial_rto", 10**5000, "InitialRto", 5000, id="rto-beyond-digits"),
     ("set_tcp_max_dup_acks", " 3 ", "TcpMaxDupAcks", 3),
     ("set_tcp_max_dup_acks", True, "TcpMaxDupAcks", 1),
 ])
@@ -31,6 +35,11 @@ def test_a_message_repeats_the_argument_as_it_was_passed(core):
     for dscp in ["EF", "", None]:
         assert core.set_qos_dscp("game", dscp, True) == (True, f"'game.exe' 的 QoS DSCP 值已設定為 {dscp}。")
     assert " 1ms" in core.set_timer_resolution(True, 1)[1]
+    core.set_timer_resolution(False)
+    assert core.set_timer_resolution(True, 10**30)[1] == (
+        "系統計時器解析度已設定為 1000000000000000000000000000000ms，並提升進程/執行緒優先級。")
+    success, message = core.set_qos_dscp("game", 10**5000, True)
+    assert success is False and "(4300 digits) for integer string conversion" in message
 
 
 @pytest.mark.parametrize("argument, reason", [("many", "'many'"), (None, "NoneType"), (math.nan, "NaN")])
@@ -47,6 +56,48 @@ def test_a_wrong_argument_is_reported_by_functions_that_never_raise(core, pc, ca
     assert core.set_timer_resolution(True, 2**64)[0] is True and "NtSetTimerResolution failed" in capsys.readouterr().out
     assert core.set_timer_resolution(False, None)[0] is True and core.TIMER_RESOLUTION_ENABLED is False
     assert core.install_application(None) is False
+
+
+class Spelt:
+    """Reads as the text that it is given, and is none."""
+
+    def __init__(self, text):
+        self.text = text
+
+    def __str__(self):
+        return self.text
+
+
+@pytest.mark.parametrize("function, args", [
+    ("set_tcp_parameters", [1, 1, True]),
+    ("set_nagle_per_interface", [True]),
+    ("set_tcp_as_udp_simulation", [True]),
+    ("set_adapter_properties", [True, True, True, True]),
+    ("set_nic_flow_control", [True]),
+    ("set_nic_advanced_aggressive", [True]),
+    ("set_adapter_rss", [True]),
+    ("set_adapter_eee_green", []),
+    ("set_interrupt_moderation", [True]),
+    ("set_kbmax_hitfast_profile", ["javaw.exe", True]),
+    ("set_balanced_kb_fast_hit_profile", ["javaw.exe", True]),
+    ("set_extreme_delay_profile", ["javaw.exe", True]),
+    ("set_extreme_low_latency_profile", ["javaw.exe", True]),
+])
+def test_a_guid_that_is_no_text_is_refused_and_touches_nothing(core, pc, guid, function, args):
+    before = pc.registry()
+    for given in [None, Spelt(guid)]:
+        with pytest.raises(TypeError, match="'guid'.*str"):
+            getattr(core, function)(given, *args)
+    assert pc.registry() == before and pc.commands() == []
+
+
+def test_a_guid_that_is_taken_in_its_text_form_may_be_anything(core, pc, guid):
+    assert core.set_tcp_delayed_ack(None, 5) == (True, "TCP 延遲確認 (TcpDelAckTicks) 已設定為 5。")
+    assert core.set_netbios(Spelt(guid), False)[0] is True
+    assert pc.registry()[rf"HKLM\SYSTEM\CurrentControlSet\Services\NetBT\Parameters\Interfaces\Tcpip_{guid}"] == {
+        "NetbiosOptions": 2}
+    assert core.set_interrupt_affinity(None, None)[0] is True
+    assert core.check_extreme_low_latency_profile(None) is False
 
 
 def test_a_path_is_not_cut_short_at_a_nul(core, tmp_path):
