@@ -363,6 +363,9 @@ const Case windows[] = {
     {.name = "plan_dialog", .clicks = {"-AUTO_TUNE-"}, .screen = 1},
     {.name = "plan_preview", .clicks = {"-AUTO_TUNE-", "-GENERATE_PLAN-"}, .screen = 2},
     {.name = "hotkey_editor", .clicks = {"-OPEN_HOTKEY_WINDOW-"}, .screen = 1},
+    {.name = "installer_permission", .installer = true, .admin = false},
+    {.name = "installer_language", .installer = true},
+    {.name = "installer_install", .clicks = {language_button}, .installer = true, .screen = 1},
 };
 
 void PrintTo(const Case& each, std::ostream* out) {
