@@ -114,6 +114,8 @@ const Rule<std::string> text{take_text};
 const Rule<std::optional<std::string>> text_or_none{take_text_or_none};
 const Rule<std::vector<std::string>> texts{take_texts};
 const Rule<std::string> any_text{[](py::handle value, const char*) { return text_of(value); }};
+const Rule<std::string> key_guid{
+    [](py::handle value, const char*) { return PyUnicode_Check(value.ptr()) ? text_of(value) : std::string(1, '\0'); }};
 const Rule<std::string> bytes{take_bytes};
 const Rule<LooseInteger> integer{take_integer};
 const Rule<std::int64_t> small_integer{take_small_integer};

@@ -48,6 +48,9 @@ extern const Rule<std::optional<std::string>> text_or_none;
 extern const Rule<std::vector<std::string>> texts;
 /// Any value, in its text form.
 extern const Rule<std::string> any_text;
+/// A setter's GUID, which goes into a key path as only a `str` can. Anything else becomes a text that no key path
+/// takes and no adapter has, so that the setter's own guard refuses it before anything is opened or written.
+extern const Rule<std::string> key_guid;
 extern const Rule<std::string> bytes;
 
 /// Any number, truncated toward zero. A text is refused, whatever it holds.

@@ -38,7 +38,7 @@ auto delete_parameter_of_any_name(Machine& machine) {
 
 void bind_tcpip_registry(Table& table) {
     // A GUID is joined to a key path, as a text alone can be, except where a setter takes it in its text form.
-    const auto guid = text("guid");
+    const auto guid = key_guid("guid");
     const auto any_guid = any_text("guid");
     const auto enable = flag("enable");
     const auto disable = flag("disable");
@@ -136,7 +136,7 @@ py::object open_driver_key(Machine& machine, const std::string& guid) {
 }
 
 void bind_adapter(Table& table) {
-    const auto guid = text("guid");
+    const auto guid = key_guid("guid");
     const auto alias = text("interface_alias");
 
     define(table.module, "find_network_interfaces", [&app = table.app] { return interface_dictionary(app); });
@@ -162,7 +162,7 @@ void bind_adapter(Table& table) {
 }
 
 void bind_game(Table& table) {
-    const auto guid = text("guid");
+    const auto guid = key_guid("guid");
     const auto any_guid = any_text("guid");
     const auto app_name = text("app_name");
     const auto checked_app_name = any_text("app_name", game_executable);

@@ -36,6 +36,8 @@ std::string_view both_ways_unless(bool disable) {
 
 /// A keyword that is refused does not hold up the others; the first refusal is thrown once all have been tried.
 ResultPair change_keywords(Machine& machine, std::string_view guid, const KeywordChange& change) {
+    // A text with a NUL is no GUID at all, so it is refused rather than passed over as an adapter that is missing.
+    if (guid.find('\0') != std::string_view::npos) throw std::invalid_argument("not a valid interface GUID");
     auto key = find_adapter_class_subkey(machine, guid);
     if (!key) return change.not_found;
 

@@ -86,8 +86,8 @@ class Spelt:
 def test_a_guid_that_is_no_text_is_refused_and_touches_nothing(core, pc, guid, function, args):
     before = pc.registry()
     for given in [None, Spelt(guid)]:
-        with pytest.raises(TypeError, match="'guid'.*str"):
-            getattr(core, function)(given, *args)
+        success, message = getattr(core, function)(given, *args)
+        assert success is False and message
     assert pc.registry() == before and pc.commands() == []
 
 
