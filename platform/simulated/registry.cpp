@@ -19,8 +19,10 @@ std::string key_id(const KeyPath& key) {
     return folded(full_name(key));
 }
 
+/// A hive's own name, "hklm\\", ends in the separator already.
 bool lies_within(std::string_view id, std::string_view ancestor) {
-    return id.starts_with(ancestor) && (id.size() == ancestor.size() || id[ancestor.size()] == '\\');
+    return id.starts_with(ancestor) &&
+           (id.size() == ancestor.size() || ancestor.ends_with('\\') || id[ancestor.size()] == '\\');
 }
 
 bool lies_within_any(std::string_view id, const std::vector<std::string>& ancestors) {

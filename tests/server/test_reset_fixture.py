@@ -58,8 +58,8 @@ def prepare(core, pc, guid):
 
 
 def refuse_everything(pc):
-    for key in {"\\".join(name.split("\\")[:2]) for name in pc.registry()} | {r"HKLM\SYSTEM", r"HKLM\SOFTWARE"}:
-        pc.deny(key)
+    for hive in "HKLM\\", "HKCU\\":
+        pc.deny(hive)
     pc.answer("", 1, stderr="Access is denied.")
 
 

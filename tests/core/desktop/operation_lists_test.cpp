@@ -103,17 +103,21 @@ void start_game(simulated::Pc& pc) {
     pc.commands.answer("PriorityClass", {.out = "1\n"});
 }
 
-/// Refuses writing at every key just below the roots of the two hives, HKLM\SYSTEM excepted where it is spared; ends
-/// every command with status 1 and an error text; and refuses the timer.
+/// Refuses writing in both hives, or, where HKLM\SYSTEM is spared, at every key just below their roots but that one;
+/// ends every command with status 1 and an error text; and refuses the timer.
 void refuse(simulated::Pc& pc, bool spare_system_key) {
-    std::set<std::string> top_keys{R"(HKLM\SOFTWARE)", R"(HKLM\SYSTEM)", R"(HKCU\Software)"};
-    for (const auto& [name, values] : pc.registry.snapshot()) {
-        const std::size_t hive_end = name.find('\\');
-        top_keys.insert(name.substr(0, name.find('\\', hive_end + 1)));
-    }
-    for (const std::string& key : top_keys) {
-        if (spare_system_key && lower(key) == R"(hklm\system)") continue;
-        pc.registry.deny(simulated::parse_key(key));
+    if (!spare_system_key) {
+        pc.registry.deny({Hive::local_machine, ""});
+        pc.registry.deny({Hive::current_user, ""});
+    } else {
+        std::set<std::string> top_keys{R"(HKLM\SOFTWARE)", R"(HKCU\Software)"};
+        for (const auto& [name, values] : pc.registry.snapshot()) {
+            const std::size_t hive_end = name.find('\\');
+            top_keys.insert(name.substr(0, name.find('\\', hive_end + 1)));
+        }
+        for (const std::string& key : top_keys) {
+            if (lower(key) != R"(hklm\system)") pc.registry.deny(simulated::parse_key(key));
+        }
     }
     pc.commands.answer("", {.status = 1, .err = std::string("Access is denied.")});
     const auto state = pc.system.state.lock();
