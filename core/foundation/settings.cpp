@@ -24,6 +24,9 @@ void check_is_object(const Json& settings) {
 Json parse_settings(const std::string& text) {
     // The parser takes a NUL byte for the end of its input, and would load what stands before it as the whole file.
     if (text.find('\0') != std::string::npos) throw std::invalid_argument("the settings file holds a NUL byte");
+    // It would also pass over a byte order mark, which is no blank.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        throw std::invalid_argument("the settings file begins with a byte order mark");
     Json settings = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
         check_settings_depth(depth);
         return true;

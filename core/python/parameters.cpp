@@ -76,8 +76,15 @@ LooseInteger take_any_integer(py::handle value, const char*) {
     std::optional<std::string> written;
     try {
         return with_python([&] {
-            // An int is written as its own digits, which `str` may refuse to give.
-            if (!PyLong_CheckExact(value.ptr())) written = text_of(value);
+            // An int is written as its own digits, which `str` may refuse to give. So may it for any other number
+            // beyond Python's limit of digits, which then is written as the integer that it converts to.
+            if (!PyLong_CheckExact(value.ptr())) {
+                try {
+                    written = text_of(value);
+                } catch (py::error_already_set& refused) {
+                    if (!refused.matches(PyExc_ValueError)) throw;
+                }
+            }
             return converted_to_integer(value).written_as(written);
         });
     } catch (const PythonError& error) {

@@ -42,7 +42,7 @@ TEST_F(SettingsTest, ABrokenFileLoadsAsEmptyAndIsLeftAlone) {
     using namespace std::string_literals;
     for (const std::string& text :
          std::vector<std::string>{"", "{\"a\":", "[1]", "null", "{\"a\":\"\xff\"}", deep, "{\"a\": 1}\0{\"b\": 2}"s,
-                                  "{\"a\": 1} \0"s, "{\"a\": 1} x"}) {
+                                  "{\"a\": 1} \0"s, "{\"a\": 1} x", "\xEF\xBB\xBF{\"a\": 1}"}) {
         write_file(to_path(file), text);
         pc.console.clear();
         EXPECT_EQ(_load_user_settings(app), Json::object());

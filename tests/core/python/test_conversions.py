@@ -21,6 +21,8 @@ TCPIP = r"HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters"
     pytest.param("set_initial_congestion_window", 10**5000, "InitialCongestionWindow", 64, id="iw-beyond-digits"),
     pytest.param("set_initial_congestion_window", -10**5000, "InitialCongestionWindow", 2, id="iw-below-digits"),
     pytest.param("set_initial_rto", 10**5000, "InitialRto", 5000, id="rto-beyond-digits"),
+    pytest.param("set_initial_rto", fractions.Fraction(10**5000), "InitialRto", 5000, id="rto-fraction-beyond-digits"),
+    pytest.param("set_initial_rto", type("Big", (int,), {})(10**5000), "InitialRto", 5000, id="rto-subclass-beyond"),
     ("set_tcp_max_dup_acks", " 3 ", "TcpMaxDupAcks", 3),
     ("set_tcp_max_dup_acks", True, "TcpMaxDupAcks", 1),
 ])
@@ -87,7 +89,7 @@ def test_a_guid_that_is_no_text_is_refused_and_touches_nothing(core, pc, guid, f
     before = pc.registry()
     for given in [None, Spelt(guid)]:
         success, message = getattr(core, function)(given, *args)
-        assert success is False and message
+        assert success is False and message.endswith("not a valid interface GUID")
     assert pc.registry() == before and pc.commands() == []
 
 
