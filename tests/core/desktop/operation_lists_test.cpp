@@ -14,6 +14,7 @@
 #include "platform/strings.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/step_arguments.h"
 
 namespace kestrova {
 namespace {
@@ -43,20 +44,8 @@ std::string change_line(const Change& change) {
     return {};
 }
 
-struct ArgumentText {
-    std::string operator()(std::monostate) const { return "none"; }
-    std::string operator()(bool flag) const { return flag ? "true" : "false"; }
-    std::string operator()(std::int64_t integer) const { return number_text(integer); }
-    std::string operator()(double real) const { return number_text(real); }
-    std::string operator()(const std::string& text) const { return "\"" + text + "\""; }
-    std::string operator()(const LooseInteger& integer) const { return integer.text(); }
-};
-
 std::string arguments_text(const Step& step) {
-    std::vector<std::string> texts;
-    for (const Argument& argument : step.args) {
-        texts.push_back(std::visit(ArgumentText{}, argument));
-    }
+    const std::vector<std::string> texts = argument_texts(step, '"');
     return texts.empty() ? "(none)" : join(texts, ", ");
 }
 
