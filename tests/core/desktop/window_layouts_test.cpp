@@ -1,7 +1,8 @@
-// What every window is given, compared whole with the texts in fixtures/windows/: the toolkit's options set before the
-// window opened, the window with each element and every option of it that is not the element's default, and the
-// options set after it closed. Each element is taken apart field by field, so that a field added to an element stops
-// the build here until it is shown. `make fixtures` rewrites the texts.
+// What the player is shown, compared whole with the texts in fixtures/windows/: every call that a run makes of the
+// toolkit, in its order. Options set, pop-ups and folder prompts are shown with every field; the window that a run is
+// about is shown with each element and every option of it that is not the element's default, and any other window by
+// its title. Each element and pop-up is taken apart field by field, so that a field added to one stops the build here
+// until it is shown. `make fixtures` rewrites the texts.
 
 #include <fmt/format.h>
 
@@ -12,22 +13,27 @@
 namespace kestrova {
 namespace {
 
-/// Passes everything on to the scripted toolkit, and notes in their order the options set and the windows opened and
-/// closed, which the scripted toolkit keeps apart.
+/// Passes everything on to the scripted toolkit, and notes in their order the calls that the scripted toolkit keeps
+/// apart.
 class RecordingToolkit final : public ui::Toolkit {
 public:
-    struct Entry {
-        enum class Kind { options, opened, closed };
-        Kind kind;
-        ui::Options options;
-        /// The window's place among the scripted toolkit's screens.
-        std::size_t screen = 0;
+    // Each names the window by its place among the scripted toolkit's screens.
+    struct Opened {
+        std::size_t screen;
     };
+    struct Closed {
+        std::size_t screen;
+    };
+    struct FolderPrompt {
+        std::string prompt;
+        std::string initial_folder;
+    };
+    using Call = std::variant<ui::Options, Opened, Closed, ui::Popup, FolderPrompt>;
 
     explicit RecordingToolkit(simulated::Toolkit& scripted) : scripted_(scripted) {}
 
     void set_options(const ui::Options& given) override {
-        log.push_back({.kind = Entry::Kind::options, .options = given});
+        log.emplace_back(given);
         scripted_.set_options(given);
     }
 
@@ -36,18 +42,21 @@ public:
     std::unique_ptr<ui::Window> open(const ui::WindowDefinition& definition) override {
         auto window = scripted_.open(definition);
         const std::size_t screen = scripted_.screens.size() - 1;
-        log.push_back({.kind = Entry::Kind::opened, .screen = screen});
-        return std::make_unique<Window>(
-            std::move(window), [this, screen] { log.push_back({.kind = Entry::Kind::closed, .screen = screen}); });
+        log.emplace_back(Opened{screen});
+        return std::make_unique<Window>(std::move(window), [this, screen] { log.emplace_back(Closed{screen}); });
     }
 
-    bool popup(const ui::Popup& popup) override { return scripted_.popup(popup); }
+    bool popup(const ui::Popup& popup) override {
+        log.emplace_back(popup);
+        return scripted_.popup(popup);
+    }
 
     std::optional<std::string> popup_get_folder(const std::string& prompt, const std::string& initial_folder) override {
+        log.emplace_back(FolderPrompt{prompt, initial_folder});
         return scripted_.popup_get_folder(prompt, initial_folder);
     }
 
-    std::vector<Entry> log;
+    std::vector<Call> log;
 
 private:
     class Window final : public ui::Window {
@@ -292,9 +301,9 @@ std::string layout_text(const ui::Layout& layout, const std::string& indent) {
 std::string options_text(const ui::Options& options) {
     const auto& [theme, background_color, element_background_color, text_element_background_color,
                  input_elements_background_color, text_color, button_color, font, element_padding, margins] = options;
-    std::string text = "  set_options\n";
+    std::string text = "set_options\n";
     const auto line = [&](std::string_view name, const std::string& value) {
-        text += fmt::format("    {} {}\n", name, value);
+        text += fmt::format("  {} {}\n", name, value);
     };
     const auto color = [&](std::string_view name, const ui::Color& value) {
         if (!value.empty()) line(name, quoted(value));
@@ -325,80 +334,179 @@ std::string definition_text(const ui::WindowDefinition& definition) {
         layout_text(layout, "  "));
 }
 
-/// The screen's window between the options set before it opened and those set after it closed.
-std::string window_text(const std::vector<RecordingToolkit::Entry>& log, std::size_t screen,
-                        const ui::WindowDefinition& definition) {
-    using Kind = RecordingToolkit::Entry::Kind;
-    enum Phase { before, during, after };
-    std::array<std::string, 3> options;
-    Phase phase = before;
-    for (const auto& entry : log) {
-        if (entry.kind == Kind::options) options[phase] += options_text(entry.options);
-        if (entry.kind == Kind::opened && entry.screen == screen) phase = during;
-        if (entry.kind == Kind::closed && entry.screen == screen) phase = after;
+std::string_view kind_name(ui::Popup::Kind kind) {
+    switch (kind) {
+        case ui::Popup::Kind::message:
+            return "message";
+        case ui::Popup::Kind::error:
+            return "error";
+        case ui::Popup::Kind::scrolled:
+            return "scrolled";
+        case ui::Popup::Kind::yes_no:
+            return "yes_no";
+        case ui::Popup::Kind::auto_close:
+            return "auto_close";
     }
-    const auto part = [](std::string_view heading, const std::string& calls) {
-        return fmt::format("{}\n{}", heading, calls.empty() ? "  none\n" : calls);
+    return "?";
+}
+
+/// A field's line below its call. A text of several lines follows as a block, each line after "|", and a line that
+/// ends in a blank ends in "⏎" too, so that the blank stays in sight.
+std::string field_text(std::string_view name, const std::string& value) {
+    if (value.find('\n') == std::string::npos) return fmt::format("  {} {}\n", name, quoted(value));
+    std::string text = fmt::format("  {} (the lines below)\n", name);
+    for (const std::string& line : split(value, "\n")) {
+        const bool blank_at_end = !line.empty() && (line.back() == ' ' || line.back() == '\t');
+        text += "    |" + (line.empty() ? "" : " " + line) + (blank_at_end ? "⏎" : "") + "\n";
+    }
+    return text;
+}
+
+std::string popup_text(const ui::Popup& popup) {
+    const auto& [kind, texts, title, size, auto_close_duration, non_blocking, keep_on_top, background_color,
+                 text_color] = popup;
+    std::string text = fmt::format("popup\n  kind {}\n", kind_name(kind));
+    for (const std::string& each : texts) {
+        text += field_text("text", each);
+    }
+    if (texts.empty()) text += "  no texts\n";
+    return text + field_text("title", title) +
+           fmt::format("  size {}\n  auto_close_duration {}s\n  non_blocking {}\n  keep_on_top {}\n",
+                       size ? fmt::format("{}x{}", size->columns, size->rows) : "none", auto_close_duration.count(),
+                       non_blocking, keep_on_top) +
+           field_text("background_color", background_color) + field_text("text_color", text_color);
+}
+
+/// Every call of the run in its order. Only the window on `shown_whole` is shown with its elements.
+std::string run_text(const std::vector<RecordingToolkit::Call>& log, const simulated::Toolkit& toolkit,
+                     std::optional<std::size_t> shown_whole) {
+    struct Text {
+        std::string operator()(const ui::Options& options) const { return options_text(options); }
+        std::string operator()(const RecordingToolkit::Opened& opened) const {
+            if (opened.screen == shown_whole) return definition_text(toolkit.screens.at(opened.screen)->definition);
+            return fmt::format("window {} opened\n", title(opened.screen));
+        }
+        std::string operator()(const RecordingToolkit::Closed& closed) const {
+            return fmt::format("window {} closed\n", title(closed.screen));
+        }
+        std::string operator()(const ui::Popup& popup) const { return popup_text(popup); }
+        std::string operator()(const RecordingToolkit::FolderPrompt& prompt) const {
+            return "popup_get_folder\n" + field_text("prompt", prompt.prompt) +
+                   field_text("initial_folder", prompt.initial_folder);
+        }
+
+        std::string title(std::size_t screen) const { return quoted(toolkit.screens.at(screen)->definition.title); }
+
+        const simulated::Toolkit& toolkit;
+        std::optional<std::size_t> shown_whole;
     };
-    return part("options set before it opened", options[before]) + definition_text(definition) +
-           (options[during].empty() ? "" : part("options set while it was open", options[during])) +
-           part("options set after it closed", options[after]);
+    std::string text;
+    for (const RecordingToolkit::Call& call : log) {
+        text += std::visit(Text{toolkit, shown_whole}, call);
+    }
+    return text;
 }
 
 /// Stands for the installer's button of the language under test.
 constexpr const char* language_button = "the language's button";
 
-struct Case {
-    const char* name;
-    /// What the player presses, in order, before each window is closed.
-    std::vector<std::string> clicks;
-    bool installer = false;
-    bool admin = true;
-    /// Which of the windows opened in the run this is.
-    std::size_t screen = 0;
+/// What the player does: presses a button, or enters a value into a field.
+struct Move {
+    Move(const char* button) : key(button) {}
+    Move(const char* field, ui::Value value) : key(field), entered(std::move(value)) {}
+
+    std::string key;
+    std::optional<ui::Value> entered;
 };
 
-const Case windows[] = {
+void refuse_sack(simulated::Pc& pc) {
+    pc.registry.deny_value(keys::tcpip_parameters, "SackOpts");
+}
+
+void refuse_elevation(simulated::Pc& pc) {
+    pc.system.state.lock()->broken.insert("start_elevated");
+}
+
+struct Case {
+    const char* name;
+    /// In order, before each window is closed.
+    std::vector<Move> moves;
+    /// To the questions, in order.
+    std::deque<bool> answers;
+    bool installer = false;
+    bool admin = true;
+    /// What the PC refuses in the run.
+    void (*refusing)(simulated::Pc&) = nullptr;
+    /// Which of the windows opened in the run is shown whole. None in a run that is there for its pop-ups.
+    std::optional<std::size_t> screen = 0;
+};
+
+const Case runs[] = {
     {.name = "main_window"},
-    {.name = "plan_dialog", .clicks = {"-AUTO_TUNE-"}, .screen = 1},
-    {.name = "plan_preview", .clicks = {"-AUTO_TUNE-", "-GENERATE_PLAN-"}, .screen = 2},
-    {.name = "hotkey_editor", .clicks = {"-OPEN_HOTKEY_WINDOW-"}, .screen = 1},
-    {.name = "installer_permission", .installer = true, .admin = false},
+    {.name = "plan_dialog", .moves = {"-AUTO_TUNE-"}, .screen = 1},
+    {.name = "plan_preview", .moves = {"-AUTO_TUNE-", "-GENERATE_PLAN-"}, .screen = 2},
+    {.name = "hotkey_editor", .moves = {"-OPEN_HOTKEY_WINDOW-"}, .screen = 1},
+    {.name = "installer_permission", .moves = {"-RESTART_ADMIN-"}, .installer = true, .admin = false},
     {.name = "installer_language", .installer = true},
-    {.name = "installer_install", .clicks = {language_button}, .installer = true, .screen = 1},
+    {.name = "installer_install", .moves = {language_button, "-BROWSE-", "-INSTALL-"}, .installer = true, .screen = 1},
+    {.name = "main_window_actions",
+     .moves = {"-PROFILE_RECOMMENDED-", "-USE_SETTINGS-", "-APPLY_ALL-", "-RESET_ALL-"},
+     .answers = {true, true},
+     .screen = std::nullopt},
+    {.name = "main_window_refusals",
+     .moves = {"-PROFILE_RECOMMENDED-",
+               "-USE_SETTINGS-",
+               "-APPLY_ALL-",
+               "-RESET_ALL-",
+               {"-INTERFACE-", ""s},
+               "-CHECK_STATUS-"},
+     .answers = {true, true},
+     .refusing = refuse_sack,
+     .screen = std::nullopt},
+    {.name = "installer_elevation_failed",
+     .moves = {"-RESTART_ADMIN-"},
+     .installer = true,
+     .admin = false,
+     .refusing = refuse_elevation,
+     .screen = std::nullopt},
 };
 
 void PrintTo(const Case& each, std::ostream* out) {
     *out << each.name;
 }
 
-class WindowLayouts : public DesktopTest, public WithParamInterface<std::tuple<Case, std::string>> {};
+class WhatThePlayerIsShown : public DesktopTest, public WithParamInterface<std::tuple<Case, std::string>> {};
 
-TEST_P(WindowLayouts, AreWhatTheirFixturesHold) {
-    const auto& [window, language] = GetParam();
+TEST_P(WhatThePlayerIsShown, IsWhatItsFixtureHolds) {
+    const auto& [run, language] = GetParam();
+    if (run.refusing) run.refusing(pc);
     RecordingToolkit recorder(toolkit);
     Application recorded(machine, recorder, &keyboard, [this] { return program; });
-    for (const std::string& pressed : window.clicks) {
-        toolkit.script.push_back(click(pressed != language_button ? pressed : language == "zh-TW" ? "-ZH-" : "-EN-"));
+    for (const Move& move : run.moves) {
+        const std::string key = move.key != language_button ? move.key : language == "zh-TW" ? "-ZH-" : "-EN-";
+        toolkit.script.push_back(move.entered ? enter(key, *move.entered) : click(key));
     }
-    if (window.installer) {
-        pc.system.state.lock()->admin = window.admin;
+    toolkit.answers = run.answers;
+    if (run.installer) {
+        write_file(to_path(program.executable), "MZ");
+        pc.system.state.lock()->admin = run.admin;
         recorded.APP_LANG.set(language);
         main_installer(recorded);
+        if (recorded.launch_thread.joinable()) recorded.launch_thread.join();
     } else {
         // One binding of an action the editor does not know, which it lists by its name.
         store({{"APP_LANG", language}, {"hotkeys", {{"profile_stability", "ctrl+f1"}, {"mine", "f2"}}}});
         main(recorded);
     }
     EXPECT_THAT(toolkit.script, IsEmpty());
-    ASSERT_LT(window.screen, toolkit.screens.size());
+    EXPECT_THAT(toolkit.answers, IsEmpty());
+    ASSERT_LT(run.screen.value_or(0), toolkit.screens.size());
 
-    std::string text = window_text(recorder.log, window.screen, toolkit.screens[window.screen]->definition);
-    text = replace_all(text, disk.path(), "<disk>");
-    expect_fixture(fmt::format("tests/core/desktop/fixtures/windows/{}.{}.txt", window.name, language), text);
+    const std::string text = replace_all(run_text(recorder.log, toolkit, run.screen), disk.path(), "<disk>");
+    expect_fixture(fmt::format("tests/core/desktop/fixtures/windows/{}.{}.txt", run.name, language), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachLanguage, WindowLayouts, Combine(ValuesIn(windows), Values("en-US", "zh-TW")),
+INSTANTIATE_TEST_SUITE_P(EachLanguage, WhatThePlayerIsShown, Combine(ValuesIn(runs), Values("en-US", "zh-TW")),
                          [](const auto& each) {
                              return std::string(std::get<0>(each.param).name) + "_" +
                                     replace_all(std::get<1>(each.param), "-", "_");
