@@ -17,8 +17,11 @@ serve: build-python
 # committing it.
 fixtures: build-native build-python
 	rm -rf build/fixtures
-	-KESTROVA_FIXTURES_OUT='$(CURDIR)/build/fixtures' ctest --preset native >/dev/null
-	-KESTROVA_FIXTURES_OUT='$(CURDIR)/build/fixtures' ctest --preset python >/dev/null
+	@# The suites fail where a text differs, which is why they run; any other failure is worth a look.
+	@KESTROVA_FIXTURES_OUT='$(CURDIR)/build/fixtures' ctest --preset native >/dev/null || \
+	    echo "Some native tests failed: 'make test-native' shows which, once the texts are rewritten."
+	@KESTROVA_FIXTURES_OUT='$(CURDIR)/build/fixtures' ctest --preset python >/dev/null || \
+	    echo "Some Python tests failed: 'make test-python' shows which, once the texts are rewritten."
 	@test -d build/fixtures && cp -R build/fixtures/. . && git status --short -- tests
 
 # The desktop program under Wine, on a simulated PC that keeps its state in build/wine/simulated-pc.
