@@ -67,6 +67,17 @@ TEST_F(StatusReport, TakesOddValuesAsTheyAreStored) {
                               "  - Ack Frequency: often", "  - Initial RTO: 3000 ms", "  - SACK: Disabled"}));
 }
 
+TEST_F(StatusReport, OnlyTheNumberOneTurnsNagleOffAndSackOn) {
+    for (const auto& [stored, nagle, sack] :
+         {std::tuple<RegistryValue, std::string, std::string>{1U, "Disabled", "Enabled"},
+          {2U, "Enabled", "Disabled"},
+          {"1", "Enabled", "Disabled"}}) {
+        pc.registry.put(keys::tcpip_interface(guid), {{"TcpNoDelay", stored}});
+        pc.registry.put(keys::tcpip_parameters, {{"SackOpts", stored}});
+        EXPECT_THAT(lines(guid), IsSupersetOf({"  - Nagle (TcpNoDelay): " + nagle, "  - SACK: " + sack}));
+    }
+}
+
 TEST_F(StatusReport, AGuidThatNamesAnotherKeyCountsAsMissing) {
     pc.registry.put(subkey(keys::tcpip_interface(guid), "Other"), {{"TcpAckFrequency", 9U}});
     EXPECT_THAT(lines(guid + "\\Other"), testing::Contains("  - Ack Frequency: 2"));
