@@ -75,10 +75,17 @@ bool System::is_admin() {
     return IsUserAnAdmin();
 }
 
+ShellRequest elevation_request(const std::string& program, const std::vector<std::string>& arguments) {
+    return {.verb = L"runas",
+            .file = widen_whole(program),
+            .parameters = widen_whole(command_line(arguments)),
+            .show = SW_SHOWNORMAL};
+}
+
 void System::start_elevated(const std::string& program, const std::vector<std::string>& arguments) {
-    const std::wstring parameters = widen_whole(command_line(arguments));
-    ShellExecuteW(nullptr, L"runas", widen_whole(program).c_str(), arguments.empty() ? nullptr : parameters.c_str(),
-                  nullptr, SW_SHOWNORMAL);
+    const ShellRequest request = elevation_request(program, arguments);
+    ShellExecuteW(nullptr, request.verb.c_str(), request.file.c_str(),
+                  request.parameters.empty() ? nullptr : request.parameters.c_str(), nullptr, request.show);
 }
 
 bool System::begin_timer_period(std::uint32_t milliseconds) {

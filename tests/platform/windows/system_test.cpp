@@ -48,6 +48,19 @@ TEST_F(RealSystem, TimerRequestsAndPrioritiesReachWindows) {
     }
 }
 
+TEST(ElevationRequest, AsksTheShellToRunTheProgramAsAdministratorWithItsArgumentsQuoted) {
+    const windows::ShellRequest request = windows::elevation_request(
+        R"(C:\Program Files\Kestrova 優化\python.exe)", {R"(C:\Kestrova 1\core.pyd)", R"(C:\a\)", R"(D:\資料 夾\)"});
+    EXPECT_EQ(request.verb, L"runas");
+    EXPECT_EQ(request.file, LR"(C:\Program Files\Kestrova 優化\python.exe)");
+    EXPECT_EQ(request.parameters, LR"("C:\Kestrova 1\core.pyd" C:\a\ "D:\資料 夾\\")");
+    EXPECT_EQ(request.show, SW_SHOWNORMAL);
+
+    EXPECT_EQ(windows::elevation_request("KestrovaOptimizer.exe", {}).parameters, L"");
+    EXPECT_THROW(windows::elevation_request("KestrovaOptimizer.exe", {std::string("cut\0short", 9)}),
+                 std::invalid_argument);
+}
+
 TEST_F(RealSystem, EmptyVariableDiffersFromAMissingOne) {
     for (const std::string& value : {std::string(), std::string(3000, 'x') + "尾"}) {
         SetEnvironmentVariableW(L"KESTROVA_PROBE", windows::widen(value).c_str());
