@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/desktop/switch_plans.h"
@@ -238,7 +239,12 @@ protected:
         const std::vector<std::string> errors = _apply_settings(machine, marked);
         marks.push_back(marks_of(pc));
 
-        for (std::size_t at = 0; at < operations.size(); ++at) {
+        // Only a step that ran has marks on both sides.
+        const std::size_t ran = marks.size() - 1;
+        if (ran != operations.size()) {
+            ADD_FAILURE() << fmt::format("{} stopped after {} of its {} steps.", list.title, ran, operations.size());
+        }
+        for (std::size_t at = 0; at < std::min(ran, operations.size()); ++at) {
             text += fmt::format("{:2}  {}\n    with        {}\n", at + 1, operations[at].error_msg_prefix,
                                 arguments_text(operations[at]));
             render_since(text, pc, marks[at], marks[at + 1]);
