@@ -8,6 +8,7 @@
 
 #include "core/installer/main_installer.h"
 #include "tests/core/desktop/desktop_fixture.h"
+#include "tests/support/command_texts.h"
 #include "tests/support/fixture_files.h"
 
 namespace kestrova {
@@ -350,16 +351,10 @@ std::string_view kind_name(ui::Popup::Kind kind) {
     return "?";
 }
 
-/// A field's line below its call. A text of several lines follows as a block, each line after "|", and a line that
-/// ends in a blank ends in "⏎" too, so that the blank stays in sight.
+/// A field's line below its call. A text of several lines follows as a block of its lines.
 std::string field_text(std::string_view name, const std::string& value) {
     if (value.find('\n') == std::string::npos) return fmt::format("  {} {}\n", name, quoted(value));
-    std::string text = fmt::format("  {} (the lines below)\n", name);
-    for (const std::string& line : split(value, "\n")) {
-        const bool blank_at_end = !line.empty() && (line.back() == ' ' || line.back() == '\t');
-        text += "    |" + (line.empty() ? "" : " " + line) + (blank_at_end ? "⏎" : "") + "\n";
-    }
-    return text;
+    return fmt::format("  {} (the lines below)\n", name) + line_block(value, "    ");
 }
 
 std::string popup_text(const ui::Popup& popup) {
