@@ -1,7 +1,11 @@
 #include "core/plans/refresh.h"
 
+#include <fmt/format.h>
+
 #include "core/foundation/keys.h"
 #include "platform/strings.h"
+#include "tests/support/command_texts.h"
+#include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
@@ -36,6 +40,26 @@ TEST_F(Refresh, LogsEachCommandWithItsOutputOrElseItsErrorOutput) {
                           "[ipconfig /registerdns] rc=5\ndenied\n\n"
                           "[nbtstat -R] rc=0\npurged\n\n"
                           "[nbtstat -RR] rc=0\npurged"}));
+}
+
+TEST_F(Refresh, RunsTheCommandsOfItsFixture) {
+    const auto commands = [&](std::string_view title) {
+        log();
+        std::string text = fmt::format("\n{}:\n\n", title);
+        for (const Words& words : pc.commands.journal()) {
+            text += command_text(words, "    ");
+        }
+        return text;
+    };
+    std::string text = "The commands of use_settings_now(guid, \"Shown name\"), in order.\n" +
+                       commands("For an adapter that answers as connected, on a fresh PC");
+    pc.reset();
+    pc.commands.answer("powershell", {});
+    pc.commands.answer("arpcache", {.status = 1, .out = "The requested operation requires elevation."});
+    text += commands(
+        "For one that PowerShell gives no answer for, so that only wmic and netsh tell its name, its state and its "
+        "DHCP, and where netsh cannot flush the ARP cache");
+    expect_fixture("tests/core/plans/fixtures/refresh_commands.txt", text);
 }
 
 TEST_F(Refresh, SucceedsEvenWhenNoCommandCanBeStarted) {

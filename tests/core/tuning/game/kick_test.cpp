@@ -1,9 +1,14 @@
 #include "core/tuning/game/kick.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "platform/strings.h"
 #include "tests/core/tuning/game/fixture.h"
+#include "tests/support/command_texts.h"
+#include "tests/support/fixture_files.h"
 
 namespace kestrova {
 namespace {
@@ -56,6 +61,42 @@ TEST_F(KickTest, BlocksClosesTogglesAndUnblocks) {
             "Enable-NetAdapter -Name 'Ethernet' -Confirm:$false -ErrorAction SilentlyContinue", removal("Outbound"),
             removal("Inbound")));
     EXPECT_THAT(pc.system.journal(), ElementsAre("wait 5000"));
+}
+
+/// The rules' names with "<second>" for the second of the kick.
+std::string without_second(std::string text) {
+    constexpr std::string_view prefix = "MC_TEMP_BLOCK_";
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const std::size_t digits = at + prefix.size();
+        text.replace(digits, text.find_first_not_of("0123456789", digits) - digits, "<second>");
+    }
+    return text;
+}
+
+TEST_F(KickTest, RunsTheScriptsOfItsFixture) {
+    const std::string game = R"(C:\Users\O'Neil\AppData\Roaming\.minecraft\runtime\bin\javaw.exe)";
+    const auto kick = [&](bool cmdlets_fail) {
+        pc.reset();
+        pc.commands.answer("-Name javaw ", {.out = game + "\r\n"});
+        if (cmdlets_fail) pc.commands.answer("able-NetAdapter ", {.status = 1});
+        kick_minecraft_sessions(machine, 1, "Ethernet", true);
+        std::vector<std::string> texts;
+        for (const Words& words : pc.commands.journal()) {
+            texts.push_back(without_second(command_text(words, "    ")));
+        }
+        return texts;
+    };
+    const std::vector<std::string> succeeding = kick(false);
+    std::string text = fmt::format(
+        "The scripts of kick_minecraft_sessions(machine, 1, \"Ethernet\", true), in order, while the game runs as "
+        "{}. The rules' names hold the second of the kick, shown as \"<second>\".\n\n"
+        "Where every command succeeds:\n\n{}\n"
+        "Where the cmdlets cannot switch the adapter, the scripts that the above lacks:\n\n",
+        game, join(succeeding, ""));
+    for (const std::string& each : kick(true)) {
+        if (std::ranges::find(succeeding, each) == succeeding.end()) text += each;
+    }
+    expect_fixture("tests/core/tuning/game/fixtures/kick_scripts.txt", text);
 }
 
 TEST_F(KickTest, TheClientIsBlockedRatherThanAJavaServerBesideIt) {
