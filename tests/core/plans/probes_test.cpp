@@ -44,6 +44,16 @@ TEST_F(Probes, PingReadsWholeMillisecondsInEitherLanguage) {
     EXPECT_THAT(pc.commands.lines(), ElementsAre("ping -4 host -n 4 -w 900"));
 }
 
+TEST_F(Probes, PingJitterIsThe95thPercentileLessTheMedian) {
+    // In order, the median of these twenty is the 10th, 27, and the 95th percentile the 19th, 70. No other two of
+    // them lie 43 apart.
+    echo({31, 90, 12, 44, 27, 18, 70, 23, 15, 38, 52, 20, 11, 35, 60, 25, 14, 29, 16, 41});
+    const Json ping = _measure_ping(machine, "host", 20, 900);
+
+    EXPECT_EQ(ping["jitter_ms"].dump(), "43");
+    EXPECT_EQ(ping["avg_ms"], 33.55);
+}
+
 TEST_F(Probes, PingTellsASilentHostFromACommandThatFailed) {
     echo({});
     EXPECT_EQ(_measure_ping(machine, "host", 1, 1).dump(), R"({"avg_ms":null,"jitter_ms":0,"samples":[],"raw":""})");
