@@ -1,8 +1,8 @@
 // What the player is shown, compared whole with the texts in fixtures/windows/: every call that a run makes of the
 // toolkit, in its order. Options set, pop-ups and folder prompts are shown with every field; the window that a run is
-// about is shown with each element and every option of it that is not the element's default, and any other window by
-// its title. Each element and pop-up is taken apart field by field, so that a field added to one stops the build here
-// until it is shown. `make fixtures` rewrites the texts.
+// about is shown with each element and every option of it that is not the element's default, and with every update
+// of its elements, and any other window by its title. Each element, update and pop-up is taken apart field by field,
+// so that a field added to one stops the build here until it is shown. `make fixtures` rewrites the texts.
 
 #include <fmt/format.h>
 
@@ -25,11 +25,16 @@ public:
     struct Closed {
         std::size_t screen;
     };
+    struct Updated {
+        std::size_t screen;
+        std::string key;
+        ui::Update update;
+    };
     struct FolderPrompt {
         std::string prompt;
         std::string initial_folder;
     };
-    using Call = std::variant<ui::Options, Opened, Closed, ui::Popup, FolderPrompt>;
+    using Call = std::variant<ui::Options, Opened, Closed, Updated, ui::Popup, FolderPrompt>;
 
     explicit RecordingToolkit(simulated::Toolkit& scripted) : scripted_(scripted) {}
 
@@ -44,7 +49,7 @@ public:
         auto window = scripted_.open(definition);
         const std::size_t screen = scripted_.screens.size() - 1;
         log.emplace_back(Opened{screen});
-        return std::make_unique<Window>(std::move(window), [this, screen] { log.emplace_back(Closed{screen}); });
+        return std::make_unique<Window>(std::move(window), screen, log);
     }
 
     bool popup(const ui::Popup& popup) override {
@@ -60,23 +65,28 @@ public:
     std::vector<Call> log;
 
 private:
+    /// Used on the thread that opened it, as every window is.
     class Window final : public ui::Window {
     public:
-        Window(std::unique_ptr<ui::Window> scripted, std::function<void()> on_close)
-            : scripted_(std::move(scripted)), on_close_(std::move(on_close)) {}
+        Window(std::unique_ptr<ui::Window> scripted, std::size_t screen, std::vector<Call>& log)
+            : scripted_(std::move(scripted)), screen_(screen), log_(log) {}
         ~Window() override { close(); }
 
         ui::Event read() override { return scripted_->read(); }
-        void update(const std::string& key, const ui::Update& update) override { scripted_->update(key, update); }
+        void update(const std::string& key, const ui::Update& update) override {
+            log_.emplace_back(Updated{screen_, key, update});
+            scripted_->update(key, update);
+        }
         ui::EventPoster poster() override { return scripted_->poster(); }
         void close() override {
-            if (!std::exchange(closed_, true)) on_close_();
+            if (!std::exchange(closed_, true)) log_.emplace_back(Closed{screen_});
             scripted_->close();
         }
 
     private:
         std::unique_ptr<ui::Window> scripted_;
-        std::function<void()> on_close_;
+        std::size_t screen_;
+        std::vector<Call>& log_;
         bool closed_ = false;
     };
 
@@ -85,6 +95,14 @@ private:
 
 std::string quoted(const std::string& text) {
     return Json(text).dump();
+}
+
+std::string quoted(const std::vector<std::string>& texts) {
+    std::vector<std::string> each;
+    for (const std::string& text : texts) {
+        each.push_back(quoted(text));
+    }
+    return "[" + join(each, ", ") + "]";
 }
 
 /// One element on one line, as its type and the fields that are set. A text of several lines follows as a block.
@@ -103,6 +121,16 @@ public:
         return value.empty() ? *this : text(name, value);
     }
     Fields& flag(std::string_view name, bool on) { return on ? add(name) : *this; }
+    /// Shown unless it is the default, left. A justification added to the toolkit stops the build here until it is.
+    Fields& justification(ui::Justification justification) {
+        switch (justification) {
+            case ui::Justification::left:
+                return *this;
+            case ui::Justification::center:
+                return add("justification", "center");
+        }
+        return add("justification", "?");
+    }
     Fields& size(const std::optional<ui::Size>& size) {
         return size ? add("size", fmt::format("{}x{}", size->columns, size->rows)) : *this;
     }
@@ -113,13 +141,7 @@ public:
         return colors ? add("button_color", fmt::format("{} on {}", quoted(colors->text), quoted(colors->background)))
                       : *this;
     }
-    Fields& texts(std::string_view name, const std::vector<std::string>& values) {
-        std::vector<std::string> each;
-        for (const std::string& value : values) {
-            each.push_back(quoted(value));
-        }
-        return add(name, "[" + join(each, ", ") + "]");
-    }
+    Fields& texts(std::string_view name, const std::vector<std::string>& values) { return add(name, quoted(values)); }
     Fields& add(std::string_view name, std::string_view value = {}) {
         line_ += fmt::format("{} {}", fields_ == 0 ? "" : ",", name);
         if (!value.empty()) line_ += "=" + std::string(value);
@@ -157,7 +179,7 @@ std::string element_text(const ui::Text& element, const std::string& lead, const
         .font(font)
         .text_if_set("text_color", text_color)
         .text_if_set("background_color", background_color)
-        .flag("justification=center", justification == ui::Justification::center)
+        .justification(justification)
         .flag("expand_x", expand_x)
         .lines(lead);
 }
@@ -372,7 +394,26 @@ std::string popup_text(const ui::Popup& popup) {
            field_text("background_color", background_color) + field_text("text_color", text_color);
 }
 
-/// Every call of the run in its order. Only the window on `shown_whole` is shown with its elements.
+std::string update_text(const std::string& key, const ui::Update& update) {
+    const auto& [value, disabled, button_color] = update;
+    struct Value {
+        std::string operator()(bool on) const { return fmt::format("  value {}\n", on); }
+        std::string operator()(double number) const { return fmt::format("  value {}\n", number); }
+        std::string operator()(const std::string& text) const { return field_text("value", text); }
+        std::string operator()(const std::vector<std::string>& lines) const {
+            return fmt::format("  value {}\n", quoted(lines));
+        }
+    };
+    std::string text = "update " + quoted(key) + "\n";
+    if (value) text += std::visit(Value{}, *value);
+    if (disabled) text += fmt::format("  disabled {}\n", *disabled);
+    if (button_color) {
+        text += fmt::format("  button_color {} on {}\n", quoted(button_color->text), quoted(button_color->background));
+    }
+    return text;
+}
+
+/// Every call of the run in its order. Only the window on `shown_whole` is shown with its elements and updates.
 std::string run_text(const std::vector<RecordingToolkit::Call>& log, const simulated::Toolkit& toolkit,
                      std::optional<std::size_t> shown_whole) {
     struct Text {
@@ -383,6 +424,9 @@ std::string run_text(const std::vector<RecordingToolkit::Call>& log, const simul
         }
         std::string operator()(const RecordingToolkit::Closed& closed) const {
             return fmt::format("window {} closed\n", title(closed.screen));
+        }
+        std::string operator()(const RecordingToolkit::Updated& updated) const {
+            return updated.screen == shown_whole ? update_text(updated.key, updated.update) : "";
         }
         std::string operator()(const ui::Popup& popup) const { return popup_text(popup); }
         std::string operator()(const RecordingToolkit::FolderPrompt& prompt) const {
@@ -402,10 +446,7 @@ std::string run_text(const std::vector<RecordingToolkit::Call>& log, const simul
     return text;
 }
 
-/// Stands for the installer's button of the language under test.
-constexpr const char* language_button = "the language's button";
-
-/// What the player does: presses a button, or enters a value into a field.
+/// What the player does: presses a button, enters a value into a field, or one of the moves below.
 struct Move {
     Move(const char* button) : key(button) {}
     Move(const char* field, ui::Value value) : key(field), entered(std::move(value)) {}
@@ -414,8 +455,18 @@ struct Move {
     std::optional<ui::Value> entered;
 };
 
-void refuse_sack(simulated::Pc& pc) {
+/// Presses the installer's button of the language under test.
+constexpr const char* language_button = "the language's button";
+/// Presses the button without a key whose text, in the language under test, is the text entered.
+constexpr const char* button_labelled = "the button labelled";
+/// Presses the combination entered, for the hotkey editor to capture; without one, a capture fails.
+constexpr const char* keys_pressed = "the keys pressed";
+/// From here on another program holds the settings file, which can then be neither replaced nor deleted.
+constexpr const char* settings_file_held = "the settings file held";
+
+void refuse_sack_and_the_device_manager(simulated::Pc& pc) {
     pc.registry.deny_value(keys::tcpip_parameters, "SackOpts");
+    pc.commands.answer("devmgmt.msc", {.failure = simulated::Answer::Failure::refused});
 }
 
 void refuse_elevation(simulated::Pc& pc) {
@@ -430,33 +481,85 @@ struct Case {
     std::deque<bool> answers;
     bool installer = false;
     bool admin = true;
+    bool keyboard = true;
     /// What the PC refuses in the run.
     void (*refusing)(simulated::Pc&) = nullptr;
     /// Which of the windows opened in the run is shown whole. None in a run that is there for its pop-ups.
     std::optional<std::size_t> screen = 0;
 };
 
+const std::vector<Move> each_profile = {"-PROFILE_RECOMMENDED-", "-PROFILE_LOW_LATENCY-", "-PROFILE_STABILITY-",
+                                        "-PROFILE_KB_DELAY-"};
+
+std::vector<Move> joined(std::initializer_list<std::vector<Move>> parts) {
+    std::vector<Move> moves;
+    for (const std::vector<Move>& part : parts) {
+        moves.insert(moves.end(), part.begin(), part.end());
+    }
+    return moves;
+}
+
 const Case runs[] = {
     {.name = "main_window"},
     {.name = "plan_dialog", .moves = {"-AUTO_TUNE-"}, .screen = 1},
     {.name = "plan_preview", .moves = {"-AUTO_TUNE-", "-GENERATE_PLAN-"}, .screen = 2},
-    {.name = "hotkey_editor", .moves = {"-OPEN_HOTKEY_WINDOW-"}, .screen = 1},
+    {.name = "hotkey_editor",
+     .moves = {"-OPEN_HOTKEY_WINDOW-", "-SET_KEY_BTN-", {keys_pressed, "Ctrl+F5"s}, "-SET_KEY_BTN-", keys_pressed},
+     .screen = 1},
+    {.name = "hotkey_editor_without_keyboard",
+     .moves = {"-OPEN_HOTKEY_WINDOW-"},
+     .keyboard = false,
+     .screen = std::nullopt},
     {.name = "installer_permission", .moves = {"-RESTART_ADMIN-"}, .installer = true, .admin = false},
     {.name = "installer_language", .installer = true},
     {.name = "installer_install", .moves = {language_button, "-BROWSE-", "-INSTALL-"}, .installer = true, .screen = 1},
     {.name = "main_window_actions",
-     .moves = {"-PROFILE_RECOMMENDED-", "-USE_SETTINGS-", "-APPLY_ALL-", "-RESET_ALL-"},
-     .answers = {true, true},
+     .moves = joined({each_profile,
+                      {"-USE_SETTINGS-",
+                       "-APPLY_ALL-",
+                       "-RESET_ALL-",
+                       "-AUTO_TUNE-",
+                       "-GENERATE_PLAN-",
+                       {button_labelled, "manual.plan.btn_apply"s},
+                       "-RESET_DEFAULT-"}}),
+     .answers = {true, true, true, true, true, true},
      .screen = std::nullopt},
+    // Besides what the PC refuses: what is no number, typed into each field that takes one while the others hold
+    // theirs, and into the plan dialog's ping.
     {.name = "main_window_refusals",
-     .moves = {"-PROFILE_RECOMMENDED-",
-               "-USE_SETTINGS-",
-               "-APPLY_ALL-",
-               "-RESET_ALL-",
-               {"-INTERFACE-", ""s},
-               "-CHECK_STATUS-"},
-     .answers = {true, true},
-     .refusing = refuse_sack,
+     .moves = joined({each_profile,
+                      {"-USE_SETTINGS-",
+                       {"-QOS_SCHEDULER-", true},
+                       {"-QOS_DSCP-", "4 6"s},
+                       "-APPLY_ALL-",
+                       {"-QOS_DSCP-", "46"s},
+                       {"-QOS_SCHEDULER-", false},
+                       {"-MAX_CONN-", "many"s},
+                       "-APPLY_ALL-",
+                       {"-MAX_CONN-", "65534"s},
+                       {"-INITIAL_RTO-", "2.5"s},
+                       "-APPLY_ALL-",
+                       {"-INITIAL_RTO-", "25"s},
+                       {"-MAX_SYNRETX-", true},
+                       {"-MAX_SYNRETX_VAL-", ""s},
+                       "-APPLY_ALL-",
+                       {"-MAX_SYNRETX_VAL-", "2"s},
+                       {"-MAX_SYNRETX-", false},
+                       "-APPLY_ALL-",
+                       "-RESET_ALL-",
+                       "-AUTO_TUNE-",
+                       {"-CUSTOM_PING-", "8o"s},
+                       "-GENERATE_PLAN-",
+                       {"-CUSTOM_PING-", "80-100"s},
+                       "-GENERATE_PLAN-",
+                       {button_labelled, "manual.plan.btn_apply"s},
+                       "-OPEN_DEVICE_MANAGER-",
+                       settings_file_held,
+                       "-RESET_DEFAULT-",
+                       {"-INTERFACE-", ""s},
+                       "-CHECK_STATUS-"}}),
+     .answers = {true, true, true, true, true, true},
+     .refusing = refuse_sack_and_the_device_manager,
      .screen = std::nullopt},
     {.name = "installer_elevation_failed",
      .moves = {"-RESTART_ADMIN-"},
@@ -470,16 +573,38 @@ void PrintTo(const Case& each, std::ostream* out) {
     *out << each.name;
 }
 
-class WhatThePlayerIsShown : public DesktopTest, public WithParamInterface<std::tuple<Case, std::string>> {};
+class WhatThePlayerIsShown : public DesktopTest, public WithParamInterface<std::tuple<Case, std::string>> {
+protected:
+    simulated::Toolkit::Action action(const Move& move, const std::string& language) {
+        const auto entered_text = [&] { return std::get<std::string>(move.entered.value()); };
+        if (move.key == language_button) return click(language == "zh-TW" ? "-ZH-" : "-EN-");
+        if (move.key == button_labelled) return click(t(language, entered_text()));
+        if (move.key == keys_pressed) {
+            std::optional<std::string> combination;
+            if (move.entered) combination = entered_text();
+            return [this, combination](Screen& editor) {
+                keyboard.answer_capture(combination);
+                editor.await_posted_event();
+            };
+        }
+        if (move.key == settings_file_held) {
+            return [this](Screen&) {
+                const std::filesystem::path file = to_path(settings_file());
+                std::filesystem::remove(file);
+                std::filesystem::create_directories(file / "held");
+            };
+        }
+        return move.entered ? enter(move.key, *move.entered) : click(move.key);
+    }
+};
 
 TEST_P(WhatThePlayerIsShown, IsWhatItsFixtureHolds) {
     const auto& [run, language] = GetParam();
     if (run.refusing) run.refusing(pc);
     RecordingToolkit recorder(toolkit);
-    Application recorded(machine, recorder, &keyboard, [this] { return program; });
+    Application recorded(machine, recorder, run.keyboard ? &keyboard : nullptr, [this] { return program; });
     for (const Move& move : run.moves) {
-        const std::string key = move.key != language_button ? move.key : language == "zh-TW" ? "-ZH-" : "-EN-";
-        toolkit.script.push_back(move.entered ? enter(key, *move.entered) : click(key));
+        toolkit.script.push_back(action(move, language));
     }
     toolkit.answers = run.answers;
     if (run.installer) {
