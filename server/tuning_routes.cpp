@@ -44,6 +44,14 @@ struct Target {
     py::object auto_kick;
 };
 
+/// Why the tunings and the refresh refuse the GUID, or null. One that is no text is refused here, before any work: the
+/// setters would refuse it only after other steps had changed the PC.
+const char* guid_refusal(const py::object& guid) {
+    if (!is_true(guid)) return "Missing guid";
+    if (!py::isinstance<py::str>(guid)) return "Invalid guid: it must be a string";
+    return nullptr;
+}
+
 /// Gives the log, which also tells of a failure.
 py::object refresh(const Backend& backend, const Target& target) {
     return unpack(backend.core("use_settings_now")(target.guid, target.interface_name, target.auto_kick, 1), 2)[1];
@@ -64,7 +72,7 @@ py::object api_apply_profile(const Backend& backend) {
     const py::object body = backend.body();
     const Target target(body);
     const py::object name = member(body, "profile", "");
-    if (!is_true(target.guid)) return err(backend, "Missing guid");
+    if (const char* refusal = guid_refusal(target.guid)) return err(backend, refusal);
     const Profile* const profile = find_profile(name);
     if (!profile) return err(backend, py::str("Unknown profile: {}").format(name));
 
@@ -82,7 +90,7 @@ py::object api_apply_sliders(const Backend& backend) {
     const Target target(body);
     const py::float_ delay = member(body, "delay", 50);
     const py::float_ hitreg = member(body, "hitreg", 50);
-    if (!is_true(target.guid)) return err(backend, "Missing guid");
+    if (const char* refusal = guid_refusal(target.guid)) return err(backend, refusal);
 
     return answer_or_log(backend, "Failed to apply slider settings. Check logs for details.", [&] {
         const Backend::TuningLock lock(backend);
@@ -100,7 +108,7 @@ py::object api_customize(const Backend& backend) {
     const py::float_ jitter_ms = member(body, "jitter_ms", 5);
     const py::float_ loss_pct = member(body, "loss_pct", 0);
     const py::object goal = member(body, "goal", "balanced");
-    if (!is_true(target.guid)) return err(backend, "Missing guid");
+    if (const char* refusal = guid_refusal(target.guid)) return err(backend, refusal);
 
     return answer_or_log(backend, "Failed to apply custom settings. Check logs for details.", [&] {
         const Backend::TuningLock lock(backend);
@@ -130,7 +138,7 @@ py::object api_reset_settings(const Backend& backend) {
 
 py::object api_use_settings(const Backend& backend) {
     const Target target(backend.body());
-    if (!is_true(target.guid)) return err(backend, "Missing guid");
+    if (const char* refusal = guid_refusal(target.guid)) return err(backend, refusal);
 
     const Backend::TuningLock lock(backend);
     return ok(backend, py::dict("log"_a = refresh(backend, target)));

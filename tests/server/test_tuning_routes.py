@@ -56,6 +56,14 @@ def test_bad_input_changes_nothing(client, refusal, pc, stored, guid):
     assert pc.commands() == [] and stored() is None
 
 
+@pytest.mark.parametrize("path", ["/api/profiles/apply", "/api/settings/apply-sliders", "/api/customize",
+                                  "/api/use-settings"])
+def test_a_guid_that_is_no_text_is_refused_before_any_work(refusal, pc, stored, guid, path):
+    for wrong in 5, [guid], {"guid": guid}, True:
+        assert refusal(path, guid=wrong, profile="recommended") == (400, "Invalid guid: it must be a string")
+    assert pc.changes() == [] and pc.commands() == [] and stored() is None
+
+
 def test_the_sliders_are_stored_as_reals(api, pc, stored, calls, guid):
     applied = calls("apply_slider_settings")
     pc.answer("rss=", 1)
