@@ -21,7 +21,7 @@ void add_desktop(Host& host, const char* name, Function function, const Paramete
     const auto body = [&host, function](const T&... values) {
         host.run_desktop([&] { function(host.app, values...); });
     };
-    define(host.module, name, body, parameters...);
+    host.table.define(name, body, parameters...);
 }
 
 void start_from_command_line(Application& app, py::handle module) {

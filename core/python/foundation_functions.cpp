@@ -50,9 +50,9 @@ auto updating(Table& table) {
 void bind_settings(Table& table) {
     table.add("_ensure_settings_dir", _ensure_settings_dir);
     table.add("_load_user_settings", _load_user_settings);
-    define(table.module, "_get_default_settings", _get_default_settings);
-    define(table.module, "_save_user_settings", saving(table.app), dictionary("settings"));
-    define(table.module, "_update_user_settings", updating(table), dictionary("changes"));
+    table.define("_get_default_settings", _get_default_settings);
+    table.define("_save_user_settings", saving(table.app), dictionary("settings"));
+    table.define("_update_user_settings", updating(table), dictionary("changes"));
 }
 
 void bind_folders(Table& table) {
@@ -72,10 +72,11 @@ void bind_commands(Table& table) {
         const CommandResult result = without_python([&] { return commands.run(words, limit); });
         return py::make_tuple(result.status, py::bytes(result.out.bytes), py::bytes(result.err.bytes));
     };
-    const auto decode = [&commands](const std::string& data) { return commands.decode(data); };
-    define(table.module, "_run_command", run, texts("words"), seconds_or_none("timeout", py::none()));
-    define_unlocked(table.module, "_decode_output", decode, bytes("data"));
-    define(table.module, "_powershell_literal", powershell_literal, text("text"));
+    table.define("_run_command", run, texts("words"), seconds_or_none("timeout", py::none()));
+    table.add(
+        "_decode_output", [](Machine& machine, const std::string& data) { return machine.commands.decode(data); },
+        bytes("data"));
+    table.define("_powershell_literal", powershell_literal, text("text"));
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ void bind_foundation(Table& table) {
     const auto look_up = [](std::string_view lang, std::string_view key, std::string_view fallback) {
         return t(lang, key, fallback);
     };
-    define(table.module, "t", look_up, text("lang"), text("key"), text("fallback", ""));
+    table.define("t", look_up, text("lang"), text("key"), text("fallback", ""));
     table.add("init_app_lang", init_app_lang);
     table.add("is_admin", admin_answer);
     table.add("run_as_admin", run_as_admin);

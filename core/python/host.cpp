@@ -69,7 +69,7 @@ Host::Host(py::handle core)
       toolkit(std::make_unique<ChosenToolkit>(*this)),
       keyboard({core, "keyboard"}),
       app(pc.machine, *toolkit, &keyboard, [core] { return with_python([core] { return describe_program(core); }); }),
-      table(core, app) {
+      table(core, app, pc.before_use) {
     app.KEYBOARD_AVAILABLE.set(!core.attr("keyboard").is_none());
 }
 

@@ -88,7 +88,7 @@ void add_runner(Table& table, const char* name, Runner runner) {
     const auto run = [&table, runner](py::handle operations) {
         return run_entries(table.app.machine, runner, operations);
     };
-    define(table.module, name, run, anything("operations"));
+    table.define(name, run, anything("operations"));
 }
 
 }  // namespace kestrova::python

@@ -18,8 +18,7 @@ namespace {
 
 /// The simulated PC's drive: the folder "KestrovaSimulatedPc" beside the settings, in APPDATA or, where that is unset,
 /// in the working folder of the load. Windows' folders for programs, shortcuts and temporary files lie in it, spelt
-/// with this system's separators, and exist once something is written there. So the program writes nowhere else,
-/// unless its caller names the place.
+/// with this system's separators. So the program writes nowhere else, unless its caller names the place.
 class Disk {
 public:
     explicit Disk(kestrova::Environment& process)
@@ -39,6 +38,18 @@ public:
     std::map<int, std::string> special_folders() const {
         return {{CSIDL_COMMON_PROGRAMS, *this / "ProgramData/Microsoft/Windows/Start Menu/Programs"},
                 {CSIDL_COMMON_DESKTOPDIRECTORY, *this / "Users/Public/Desktop"}};
+    }
+
+    /// Creates every folder that the variables and the special folders name, as Windows has them before any program
+    /// runs. One that cannot be created is left missing, for the program to meet as it would on such a PC.
+    void make_standing_folders() const {
+        std::error_code ignored;
+        for (const auto& [name, folder] : variables()) {
+            std::filesystem::create_directories(to_path(folder), ignored);
+        }
+        for (const auto& [id, folder] : special_folders()) {
+            std::filesystem::create_directories(to_path(folder), ignored);
+        }
     }
 
 private:
@@ -72,7 +83,16 @@ struct SimulatedPc {
         reset();
     }
 
+    /// The disk is used from the first call into the engine after the load or a reset, which themselves write nothing.
+    void use() {
+        const auto made = disk_made.lock();
+        if (*made) return;
+        disk.make_standing_folders();
+        *made = true;
+    }
+
     void reset() {
+        disk_made.set(false);
         pc.reset();
         {
             const auto system = pc.system.state.lock();
@@ -84,6 +104,8 @@ struct SimulatedPc {
     }
 
     const Disk disk;
+    /// Whether the disk has its standing folders since the load or the last reset.
+    Synchronized<bool> disk_made{false};
     SimulatedEnvironment environment;
     simulated::Pc pc;
     Machine machine;
@@ -163,7 +185,7 @@ py::object controls_of(SimulatedPc& simulation) {
 TunedPc attach_pc(py::handle module, kestrova::Environment& environment, kestrova::Console& console) {
     SimulatedPc& simulation = *new SimulatedPc(environment, console);
     module.attr("_simulated_pc") = controls_of(simulation);
-    return {simulation.machine, simulation.toolkit};
+    return {simulation.machine, simulation.toolkit, [&simulation] { simulation.use(); }};
 }
 
 }  // namespace kestrova::python

@@ -9,7 +9,7 @@ namespace kestrova::python {
 TunedPc attach_pc(py::handle, kestrova::Environment& environment, kestrova::Console& console) {
     auto* machine =
         new Machine{*new windows::Registry, *new windows::Commands, *new windows::System, environment, console};
-    return {*machine, *windows::make_toolkit().release()};
+    return {*machine, *windows::make_toolkit().release(), [] {}};
 }
 
 }  // namespace kestrova::python

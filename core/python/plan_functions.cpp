@@ -23,9 +23,8 @@ const Rule<std::string> goal_name{[](py::handle value, const char*) {
 }};
 
 void add_profile(Table& table, const char* name, Operations (*build)(const std::string&)) {
-    define(
-        table.module, name, [&table, build](py::handle guid) { return plan_for(table, guid, build); },
-        anything("guid"));
+    table.define(
+        name, [&table, build](py::handle guid) { return plan_for(table, guid, build); }, anything("guid"));
 }
 
 void bind_builders(Table& table) {
@@ -39,8 +38,8 @@ void bind_builders(Table& table) {
     add_profile(table, "apply_profile_extreme_low_latency", apply_profile_extreme_low_latency);
     add_profile(table, "apply_profile_maximum_stability", apply_profile_maximum_stability);
     add_profile(table, "apply_profile_maximize_kb", apply_profile_maximize_kb);
-    define(table.module, "generate_dynamic_profile", dynamic_plan, anything("guid"), real("ping_ms"), real("jitter_ms"),
-           real("loss_pct"), goal_name("goal"));
+    table.define("generate_dynamic_profile", dynamic_plan, anything("guid"), real("ping_ms"), real("jitter_ms"),
+                 real("loss_pct"), goal_name("goal"));
 }
 
 void bind_probes(Table& table) {

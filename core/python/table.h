@@ -58,19 +58,33 @@ void define_unlocked(py::handle scope, const char* name, Body body, const Parame
 /// The engine's functions in the module.
 class Table {
 public:
-    Table(py::handle core, Application& application) : module(core), app(application) {}
+    Table(py::handle core, Application& application, std::function<void()> before_use)
+        : module(core), app(application), before_use_(std::move(before_use)) {}
 
-    /// A function that takes the machine or the application, and then the parameters.
+    /// As `define`, on the module. The PC learns of each call before `body` runs.
+    template <class Body, class... T>
+    void define(const char* name, Body body, const Parameter<T>&... parameters) {
+        const auto used = [this, body](const T&... values) {
+            before_use_();
+            return body(values...);
+        };
+        python::define(module, name, used, parameters...);
+    }
+
+    /// A function that takes the machine or the application, and then the parameters. It runs without the interpreter
+    /// lock.
     template <class Function, class... T>
     void add(const char* name, Function function, const Parameter<T>&... parameters) {
         const auto body = [this, function](const T&... values) {
-            if constexpr (std::is_invocable_v<Function, Machine&, const T&...>) {
-                return function(app.machine, values...);
-            } else {
-                return function(app, values...);
-            }
+            return without_python([&] {
+                if constexpr (std::is_invocable_v<Function, Machine&, const T&...>) {
+                    return function(app.machine, values...);
+                } else {
+                    return function(app, values...);
+                }
+            });
         };
-        define_unlocked(module, name, body, parameters...);
+        define(name, body, parameters...);
     }
 
     /// A function that can be a step of a plan.
@@ -87,6 +101,7 @@ public:
     Application& app;
 
 private:
+    const std::function<void()> before_use_;
     std::map<SetterId, const char*> setter_names_;
 };
 

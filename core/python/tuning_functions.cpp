@@ -65,8 +65,7 @@ void bind_tcpip_registry(Table& table) {
     table.setter<set_nagle_per_interface>("set_nagle_per_interface", guid, disable);
     table.setter<set_tcp_as_udp_simulation>("set_tcp_as_udp_simulation", guid, enable);
 
-    define(table.module, "delete_tcpip_parameter", delete_parameter_of_any_name(table.app.machine),
-           anything("value_name"));
+    table.define("delete_tcpip_parameter", delete_parameter_of_any_name(table.app.machine), anything("value_name"));
     table.setter<set_tcp_timewait_delay>("set_tcp_timewait_delay", any_integer("seconds"));
     table.setter<set_disable_task_offload>("set_disable_task_offload", enable);
     table.setter<set_media_sensing>("set_media_sensing", enable);
@@ -139,12 +138,12 @@ void bind_adapter(Table& table) {
     const auto guid = key_guid("guid");
     const auto alias = text("interface_alias");
 
-    define(table.module, "find_network_interfaces", [&app = table.app] { return interface_dictionary(app); });
+    table.define("find_network_interfaces", [&app = table.app] { return interface_dictionary(app); });
     table.add("get_interface_alias_by_guid", get_interface_alias_by_guid, text("guid"), text("fallback_name", ""));
     table.setter<restart_network_adapter>("restart_network_adapter", any_text("interface_name"));
 
     const auto driver_key = [&table](const std::string& id) { return open_driver_key(table.app.machine, id); };
-    define(table.module, "find_adapter_class_subkey", driver_key, text("guid"));
+    table.define("find_adapter_class_subkey", driver_key, text("guid"));
     table.setter<set_adapter_properties>("set_adapter_properties", guid, flag("lso_disable"),
                                          flag("moderation_disable"), flag("tcp_checksum_disable"),
                                          flag("udp_checksum_disable"), integer("rx_buffers", default_adapter_buffers),

@@ -101,8 +101,6 @@ def test_the_installer_makes_the_calls_of_its_fixture(load_core, sg, monkeypatch
     (tmp_path / "setup.exe").write_bytes(b"MZ")
     core = load_core(FreeSimpleGUI=sg)
     core._simulated_pc.reset()
-    for folder in ["Program Files", "Temp"]:
-        (tmp_path / "KestrovaSimulatedPc" / folder).mkdir(parents=True)
     # Without the launch, whose thread would outlive the test.
     choices = {"-INSTALL_PATH-": core.INSTALL_DIR, "-CREATE_DESKTOP_SHORTCUT-": True, "-CREATE_START_MENU-": True,
                "-LAUNCH_AFTER_INSTALL-": False}

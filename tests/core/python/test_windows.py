@@ -1,5 +1,6 @@
 """The desktop program and the installer, shown through `sg`, with hotkeys through `keyboard`."""
 
+import shutil
 import sys
 import threading
 
@@ -162,7 +163,27 @@ def test_the_installer_browses_and_reports_through_popups(core, sg, monkeypatch)
     assert sg.called("popup_error") == [(("Specified path does not exist",), {})]
 
 
-def test_the_simulated_pc_installs_and_uninstalls_within_appdata(load_core, sg, monkeypatch, tmp_path):
+def test_the_simulated_disk_gets_the_folders_of_windows_at_its_first_use_after_a_reset(core, pc, tmp_path):
+    disk = tmp_path / "KestrovaSimulatedPc"
+    start_menu = ["ProgramData/Microsoft", "ProgramData/Microsoft/Windows", "ProgramData/Microsoft/Windows/Start Menu",
+                  "ProgramData/Microsoft/Windows/Start Menu/Programs"]
+    standing = ["Program Files", "ProgramData", *start_menu, "Temp", "Users", "Users/Public", "Users/Public/Desktop"]
+
+    def folders():
+        return sorted(path.relative_to(disk).as_posix() for path in disk.rglob("*"))
+
+    assert not disk.exists()
+    assert core.t("en-US", "installer.cancel") == "Cancel" and folders() == standing
+    shutil.rmtree(disk / "Temp")
+    core.is_admin()
+    assert "Temp" not in folders()
+    pc.reset()
+    assert "Temp" not in folders()
+    core.is_admin()
+    assert folders() == standing
+
+
+def test_a_fresh_simulated_pc_installs_to_the_default_folder_and_uninstalls(load_core, sg, monkeypatch, tmp_path):
     working, elsewhere, disk = tmp_path / "working", tmp_path / "elsewhere", tmp_path / "KestrovaSimulatedPc"
     working.mkdir()
     monkeypatch.chdir(working)
@@ -172,23 +193,24 @@ def test_the_simulated_pc_installs_and_uninstalls_within_appdata(load_core, sg, 
     (tmp_path / "setup.exe").write_bytes(b"MZ")
     core = load_core(FreeSimpleGUI=sg)
     start_menu = disk / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs"
-
-    core._simulated_pc.reset()
     assert (core.INSTALL_DIR, core.DESKTOP_DIR, core.START_MENU_DIR) == (
         str(disk / "Program Files" / "KestrovaOptimizer"), str(disk / "Users" / "Public" / "Desktop"),
         str(start_menu / "Kestrova Zuredader"))
-    assert core.get_special_folder_path(core.CSIDL_COMMON_PROGRAMS) == str(start_menu)
 
-    # Windows has these folders before any program runs.
-    (disk / "Program Files").mkdir(parents=True)
-    (disk / "Temp").mkdir()
-    choices = {"-INSTALL_PATH-": core.INSTALL_DIR, "-CREATE_DESKTOP_SHORTCUT-": True, "-CREATE_START_MENU-": True}
-    assert core.install_application(choices) is True
+    def install_where_offered(window):
+        return "-INSTALL-", {"-INSTALL_PATH-": window["-INSTALL_PATH-"].args[0], "-CREATE_DESKTOP_SHORTCUT-": True,
+                             "-CREATE_START_MENU-": True, "-LAUNCH_AFTER_INSTALL-": False}
+
+    sg.script = [("-EN-", {}), install_where_offered]
+    core.main_installer()
+    assert sg.script == [] and sg.called("popup_scrolled")[0][0][0] == "Installation Complete!"
     assert (disk / "Program Files" / "KestrovaOptimizer" / "KestrovaOptimizer.exe").read_bytes() == b"MZ"
     assert (start_menu / "Kestrova Zuredader").is_dir()
 
     sg.results["popup_yes_no"] = "Yes"
     core.uninstall_application()
     assert sg.called("popup")[-1][0] == ("Kestrova Zuredader 已成功解除安裝。",)
+    assert sg.called("popup_error") == [] and not (start_menu / "Kestrova Zuredader").exists()
     assert [file.name for file in (disk / "Temp").iterdir()] == ["unins_ko.bat"]
     assert list(working.iterdir()) == [] and not elsewhere.exists()
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["KestrovaSimulatedPc", "setup.exe", "working"]
