@@ -133,15 +133,24 @@ const Rule<simulated::Answer> outcome{[](py::handle value, const char* name) -> 
     return {.status = small_integer.take(value, name)};
 }};
 
-/// Each change as a tuple: "set" with the key, the value's name and its data; "remove" with the key and the name;
-/// "create key" or "remove key" with the key alone.
+/// The type of the data as Windows names it; None for one that the registry does not tell apart.
+py::object type_of(const RegistryValue& data) {
+    if (std::holds_alternative<std::uint32_t>(data)) return py::str("REG_DWORD");
+    if (std::holds_alternative<std::string>(data)) return py::str("REG_SZ");
+    if (std::get<OtherData>(data).qword) return py::str("REG_QWORD");
+    return py::none();
+}
+
+/// Each change as a tuple: "set" with the key, the value's name, its data and its type; "remove" with the key and the
+/// name; "create key" or "remove key" with the key alone.
 py::object changes_of(const simulated::Registry& registry) {
     using Kind = simulated::Registry::Change::Kind;
     py::list changes;
     for (const auto& change : registry.changes()) {
         switch (change.kind) {
             case Kind::set_value:
-                changes.append(py::make_tuple("set", to_str(change.key), to_str(change.name), to_python(change.data)));
+                changes.append(py::make_tuple("set", to_str(change.key), to_str(change.name), to_python(change.data),
+                                              type_of(change.data)));
                 break;
             case Kind::remove_value:
                 changes.append(py::make_tuple("remove", to_str(change.key), to_str(change.name)));

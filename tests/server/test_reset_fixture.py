@@ -15,11 +15,17 @@ def value_text(value):
     return f'"{value}"' if isinstance(value, str) else str(value)
 
 
+def data_text(data, kind):
+    """As the native fixtures of operation lists render it."""
+    if kind == "REG_SZ":
+        return f'"{data}" (REG_SZ)'
+    return f"{data} ({kind})" if kind else "(another type)"
+
+
 def change_line(change):
     kind, key = change[0], change[1]
     if kind == "set":
-        data = f'"{change[3]}" (REG_SZ)' if isinstance(change[3], str) else f"{change[3]} (REG_DWORD)"
-        return f"set         {key}  {change[2]} = {data}"
+        return f"set         {key}  {change[2]} = {data_text(change[3], change[4])}"
     if kind == "remove":
         return f"remove      {key}  {change[2]}"
     return f"{kind:<12}{key}"
