@@ -41,7 +41,8 @@ TEST_F(InstallerScripts, TheUninstallationStartsTheBatchFileOfItsFixture) {
         toolkit.answers = {true};
         uninstall_application(app);
 
-        const Launch launch = pc.commands.launches().at(pc.commands.launches().size() - 1);
+        ASSERT_FALSE(pc.commands.launches().empty()) << "Nothing was started for " << folder;
+        const Launch launch = pc.commands.launches().back();
         EXPECT_EQ(launch.kind, Launch::Kind::batch_file);
         text += fmt::format("\nFor an installation in {}, started as a batch file:\n\n", folder);
         text += command_text(launch.words, "    ");

@@ -19,7 +19,7 @@ constexpr const char* ping_failure = R"({"avg_ms":null,"jitter_ms":0,"samples":[
 
 class Probes : public PcTest {
 protected:
-    void echo(std::initializer_list<int> times) {
+    void echo(const std::vector<int>& times) {
         std::string out;
         for (const int time : times) {
             out += "Reply from 10.0.0.1: bytes=32 time=" + std::to_string(time) + "ms TTL=64\n";
@@ -52,6 +52,16 @@ TEST_F(Probes, PingJitterIsThe95thPercentileLessTheMedian) {
 
     EXPECT_EQ(ping["jitter_ms"].dump(), "43");
     EXPECT_EQ(ping["avg_ms"], 33.55);
+
+    // On 101 samples, each percentile is one sample in a hundred: time i * (1000 + i) for i from 0 to 100, out of
+    // order. Only the 96th (95 * 1095) and the 51st (50 * 1050) of them lie 51525 apart.
+    std::vector<int> times;
+    for (int step = 0; step <= 100; ++step) {
+        const int i = step * 37 % 101;
+        times.push_back(i * (1000 + i));
+    }
+    echo(times);
+    EXPECT_EQ(_measure_ping(machine, "host", 101, 900)["jitter_ms"].dump(), "51525");
 }
 
 TEST_F(Probes, PingTellsASilentHostFromACommandThatFailed) {

@@ -63,12 +63,13 @@ TEST_F(KickTest, BlocksClosesTogglesAndUnblocks) {
     EXPECT_THAT(pc.system.journal(), ElementsAre("wait 5000"));
 }
 
-/// The rules' names with "<second>" for the second of the kick.
+/// The rules' names with "<second>" for the second of the kick. A name without its digits stays as it is.
 std::string without_second(std::string text) {
     constexpr std::string_view prefix = "MC_TEMP_BLOCK_";
     for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
         const std::size_t digits = at + prefix.size();
-        text.replace(digits, text.find_first_not_of("0123456789", digits) - digits, "<second>");
+        const std::size_t end = std::min(text.find_first_not_of("0123456789", digits), text.size());
+        if (end > digits) text.replace(digits, end - digits, "<second>");
     }
     return text;
 }
@@ -91,11 +92,8 @@ TEST_F(KickTest, RunsTheScriptsOfItsFixture) {
         "The scripts of kick_minecraft_sessions(machine, 1, \"Ethernet\", true), in order, while the game runs as "
         "{}. The rules' names hold the second of the kick, shown as \"<second>\".\n\n"
         "Where every command succeeds:\n\n{}\n"
-        "Where the cmdlets cannot switch the adapter, the scripts that the above lacks:\n\n",
-        game, join(succeeding, ""));
-    for (const std::string& each : kick(true)) {
-        if (std::ranges::find(succeeding, each) == succeeding.end()) text += each;
-    }
+        "Where the cmdlets cannot switch the adapter:\n\n{}",
+        game, join(succeeding, ""), join(kick(true), ""));
     expect_fixture("tests/core/tuning/game/fixtures/kick_scripts.txt", text);
 }
 
