@@ -9,7 +9,7 @@
 #include <array>
 #include <thread>
 
-#include "platform/windows/command_line.h"
+#include "platform/windows/elevation.h"
 #include "platform/windows/handles.h"
 #include "platform/windows/text.h"
 
@@ -75,17 +75,8 @@ bool System::is_admin() {
     return IsUserAnAdmin();
 }
 
-ShellRequest elevation_request(const std::string& program, const std::vector<std::string>& arguments) {
-    return {.verb = L"runas",
-            .file = widen_whole(program),
-            .parameters = widen_whole(command_line(arguments)),
-            .show = SW_SHOWNORMAL};
-}
-
 void System::start_elevated(const std::string& program, const std::vector<std::string>& arguments) {
-    const ShellRequest request = elevation_request(program, arguments);
-    ShellExecuteW(nullptr, request.verb.c_str(), request.file.c_str(),
-                  request.parameters.empty() ? nullptr : request.parameters.c_str(), nullptr, request.show);
+    start_elevated_through(&ShellExecuteW, program, arguments);
 }
 
 bool System::begin_timer_period(std::uint32_t milliseconds) {

@@ -4,17 +4,6 @@
 
 namespace kestrova::windows {
 
-/// What `System::start_elevated` hands to ShellExecuteW. No parameters is an empty text.
-struct ShellRequest {
-    std::wstring verb;
-    std::wstring file;
-    std::wstring parameters;
-    int show = 0;
-};
-
-/// Throws std::invalid_argument for a NUL in the program or an argument.
-ShellRequest elevation_request(const std::string& program, const std::vector<std::string>& arguments);
-
 class System final : public kestrova::System {
 public:
     std::optional<std::string> special_folder(int csidl) override;

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/windows/elevation.h"
 #include "platform/windows/handles.h"
 #include "platform/windows/pc.h"
 #include "platform/windows/text.h"
@@ -48,17 +49,42 @@ TEST_F(RealSystem, TimerRequestsAndPrioritiesReachWindows) {
     }
 }
 
-TEST(ElevationRequest, AsksTheShellToRunTheProgramAsAdministratorWithItsArgumentsQuoted) {
-    const windows::ShellRequest request = windows::elevation_request(
-        R"(C:\Program Files\Kestrova 優化\python.exe)", {R"(C:\Kestrova 1\core.pyd)", R"(C:\a\)", R"(D:\資料 夾\)"});
-    EXPECT_EQ(request.verb, L"runas");
-    EXPECT_EQ(request.file, LR"(C:\Program Files\Kestrova 優化\python.exe)");
-    EXPECT_EQ(request.parameters, LR"("C:\Kestrova 1\core.pyd" C:\a\ "D:\資料 夾\\")");
-    EXPECT_EQ(request.show, SW_SHOWNORMAL);
+/// What the program last asked of the shell.
+struct ShellCall {
+    HWND window;
+    std::wstring verb, file;
+    std::optional<std::wstring> parameters;
+    const wchar_t* folder;
+    int show;
+};
+ShellCall shell_call;
 
-    EXPECT_EQ(windows::elevation_request("KestrovaOptimizer.exe", {}).parameters, L"");
-    EXPECT_THROW(windows::elevation_request("KestrovaOptimizer.exe", {std::string("cut\0short", 9)}),
-                 std::invalid_argument);
+HINSTANCE WINAPI record_shell_call(HWND window, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
+                                   INT show) {
+    shell_call = {window, verb, file, parameters ? std::optional<std::wstring>(parameters) : std::nullopt,
+                  folder, show};
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+}
+
+TEST(Elevation, AsksTheShellToRunTheProgramAsAdministratorWithItsArgumentsQuoted) {
+    windows::start_elevated_through(&record_shell_call, R"(C:\Program Files\Kestrova 優化\python.exe)",
+                                    {R"(C:\Kestrova 1\core.pyd)", R"(C:\a\)", R"(D:\資料 夾\)"});
+    EXPECT_EQ(shell_call.window, nullptr);
+    EXPECT_EQ(shell_call.verb, L"runas");
+    EXPECT_EQ(shell_call.file, LR"(C:\Program Files\Kestrova 優化\python.exe)");
+    EXPECT_EQ(shell_call.parameters, LR"("C:\Kestrova 1\core.pyd" C:\a\ "D:\資料 夾\\")");
+    EXPECT_EQ(shell_call.folder, nullptr);
+    EXPECT_EQ(shell_call.show, SW_SHOWNORMAL);
+
+    windows::start_elevated_through(&record_shell_call, "KestrovaOptimizer.exe", {});
+    EXPECT_EQ(shell_call.file, L"KestrovaOptimizer.exe");
+    EXPECT_EQ(shell_call.parameters, std::nullopt);
+
+    shell_call = {};
+    EXPECT_THROW(
+        windows::start_elevated_through(&record_shell_call, "KestrovaOptimizer.exe", {std::string("cut\0short", 9)}),
+        std::invalid_argument);
+    EXPECT_EQ(shell_call.verb, L"");
 }
 
 TEST_F(RealSystem, EmptyVariableDiffersFromAMissingOne) {
