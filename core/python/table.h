@@ -2,6 +2,7 @@
 
 // How functions are put into the module, one row each.
 
+#include <functional>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -48,11 +49,16 @@ void define(py::handle scope, const char* name, Body body, const Parameter<T>&..
                               detail::converting(body, std::index_sequence_for<T...>(), parameters...));
 }
 
+/// `body`, run without the interpreter lock.
+template <class... T, class Body>
+auto unlocked(Body body) {
+    return [body](const T&... values) { return without_python([&] { return body(values...); }); };
+}
+
 /// As `define`, but `body` runs without the interpreter lock.
 template <class Body, class... T>
 void define_unlocked(py::handle scope, const char* name, Body body, const Parameter<T>&... parameters) {
-    const auto unlocked = [body](const T&... values) { return without_python([&] { return body(values...); }); };
-    define(scope, name, unlocked, parameters...);
+    define(scope, name, unlocked<T...>(body), parameters...);
 }
 
 /// The engine's functions in the module.
@@ -76,15 +82,13 @@ public:
     template <class Function, class... T>
     void add(const char* name, Function function, const Parameter<T>&... parameters) {
         const auto body = [this, function](const T&... values) {
-            return without_python([&] {
-                if constexpr (std::is_invocable_v<Function, Machine&, const T&...>) {
-                    return function(app.machine, values...);
-                } else {
-                    return function(app, values...);
-                }
-            });
+            if constexpr (std::is_invocable_v<Function, Machine&, const T&...>) {
+                return function(app.machine, values...);
+            } else {
+                return function(app, values...);
+            }
         };
-        define(name, body, parameters...);
+        define(name, unlocked<T...>(body), parameters...);
     }
 
     /// A function that can be a step of a plan.
