@@ -35,6 +35,26 @@ Json parse_settings(const std::string& text) {
     return settings;
 }
 
+bool loads(const std::string& bytes) {
+    try {
+        parse_settings(bytes);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+/// Copies a file that would load as empty beside it, before a save replaces it. One that cannot be read throws: what it
+/// holds cannot be kept, and a save must not destroy what it never saw.
+void keep_unloadable(Application& app, const std::string& file) {
+    if (!path_exists(file)) return;
+    const std::string bytes = read_file(to_path(file));
+    if (loads(bytes)) return;
+    const std::string kept = file + ".broken";
+    replace_contents(app.machine.system, kept, bytes);
+    app.machine.console.print("無法載入的設定檔案已保留為: " + kept);
+}
+
 std::string settings_text(const Json& settings) {
     check_is_object(settings);
     check_nesting(settings, 0);
@@ -148,7 +168,9 @@ bool _save_user_settings(Application& app, const Json& settings) {
     if (!_ensure_settings_dir(app)) return false;
     const std::string file = app.folders.get().SETTINGS_FILE;
     try {
-        replace_contents(app.machine.system, file, settings_text(settings));
+        const std::string text = settings_text(settings);
+        keep_unloadable(app, file);
+        replace_contents(app.machine.system, file, text);
     } catch (const std::exception& error) {
         print_save_failure(app, error);
         return false;

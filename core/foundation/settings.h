@@ -28,7 +28,8 @@ Json _get_default_settings();
 /// Always an object: an empty one when the file is missing, unreadable or holds anything else.
 Json _load_user_settings(Application& app);
 
-/// Replaces the file in one step, so that a failure leaves the earlier settings whole.
+/// Replaces the file in one step, so that a failure leaves the earlier settings whole. A file there that does not load
+/// is first kept as `SETTINGS_FILE` + ".broken"; one that cannot be read, or not kept, fails the save and stays.
 bool _save_user_settings(Application& app, const Json& settings);
 
 /// Loads, changes and saves under one lock, so that no other thread's change is lost. An error of `change` passes

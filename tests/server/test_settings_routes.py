@@ -26,6 +26,18 @@ def test_a_new_language_holds_at_once_and_is_stored(api, core, stored):
     assert api("/api/i18n") == {"lang": "fr-FR", "strings": {}}
 
 
+def test_a_file_that_does_not_load_is_kept_before_a_new_language_replaces_it(api, core, stored, capsys):
+    file = pathlib.Path(core.SETTINGS_FILE)
+    file.parent.mkdir(parents=True)
+    edited = '\ufeff{"hotkeys": {"profile_stability": "f9"}}'.encode()
+    file.write_bytes(edited)
+
+    assert api("/api/lang", lang="en-US") == {"lang": "en-US"}
+    assert pathlib.Path(f"{file}.broken").read_bytes() == edited
+    assert stored() == {"APP_LANG": "en-US"}
+    assert f"無法載入的設定檔案已保留為: {file}.broken" in capsys.readouterr().out.splitlines()
+
+
 def test_any_other_language_changes_nothing(refusal, core, stored):
     before = core.APP_LANG
     for lang in "en-us", None, ["en-US"]:
