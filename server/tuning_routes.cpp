@@ -56,16 +56,22 @@ struct Target {
     py::object auto_kick;
 };
 
+constexpr const char* unsaved_tuning = "The settings could not be saved, so a reset will not undo this change.";
+
 /// Gives the log, which also tells of a failure.
 py::object refresh(const Backend& backend, const Target& target) {
     return unpack(backend.core("use_settings_now")(target.guid, target.interface_name, target.auto_kick, 1), 2)[1];
 }
 
 /// Refreshes the adapter, stores `record` in the settings, and answers `data` with the log and the report. The report
-/// comes last, since it names the recorded profile.
+/// comes last, since it names the recorded profile. A record that could not be stored adds a line to the errors: the
+/// PC is tuned all the same.
 py::object finish_tuning(const Backend& backend, const Target& target, const py::dict& data, const py::dict& record) {
     data["use_settings_log"] = refresh(backend, target);
-    if (!record.empty()) backend.core("_update_user_settings")(record);
+    if (!record.empty() && !is_true(backend.core("_update_user_settings")(record))) {
+        const py::object errors = data["errors"];
+        data["errors"] = errors + py::list(py::make_tuple(unsaved_tuning));
+    }
     data["status"] = backend.core("update_status")(target.interface_name, target.guid);
     return ok(backend, data);
 }

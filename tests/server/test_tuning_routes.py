@@ -90,6 +90,21 @@ def test_a_name_that_counts_as_false_is_the_empty_name(api, stored, calls, guid)
     assert stored() == {"active_profile": "-PROFILE_STABILITY-"}
 
 
+@pytest.mark.parametrize("path, members", [
+    ("/api/profiles/apply", {"profile": "low_latency"}),
+    ("/api/settings/apply-sliders", {"delay": 0}),
+    ("/api/customize", {"goal": "kb_delay"}),
+])
+def test_a_tuning_whose_record_cannot_be_saved_says_so(api, core, pc, tmp_path, guid, path, members):
+    (tmp_path / "file").write_text("")
+    core.SETTINGS_FILE = str(tmp_path / "file" / "user_settings.json")
+    pc.answer("ecncapability", 1, stderr="No.")
+    data = api(path, guid=guid, **members)
+    assert data["errors"][-1] == "The settings could not be saved, so a reset will not undo this change."
+    assert len(data["errors"]) == 2 and "ECN" in data["errors"][0]
+    assert pc.changes() and data["status"] == core.update_status("", guid)
+
+
 def test_the_sliders_are_stored_as_reals(api, pc, stored, calls, guid):
     applied = calls("apply_slider_settings")
     pc.answer("rss=", 1)
