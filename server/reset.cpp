@@ -9,6 +9,9 @@ namespace {
 
 constexpr int default_mtu = 1500;
 constexpr int restart_seconds = 15;
+/// The record that was there before the reset stays, and names a profile, so that a second reset runs.
+constexpr const char* unsaved_reset =
+    "The settings could not be saved, so they still record the profile from before this reset.";
 
 /// An entry of the interface dictionary. Without an adapter the GUID counts as false.
 struct Adapter {
@@ -82,10 +85,11 @@ ResetOutcome reset_if_tuned(const Backend& backend, const py::object& requested_
     if (!adapter) return {false, "No network interface found for reset"};
     if (!is_true(adapter->guid)) return {false, "No network interface GUID available"};
 
-    const py::list errors = restore_defaults(backend, *adapter);
+    py::list errors = restore_defaults(backend, *adapter);
     // While some tuning is left, a profile stays recorded, so that a second reset runs.
-    backend.core("_update_user_settings")(py::dict("active_profile"_a = errors.empty() ? "" : "custom",
-                                                   "-SLIDER_DELAY-"_a = 50, "-SLIDER_HITREG-"_a = 50));
+    const py::dict record("active_profile"_a = errors.empty() ? "" : "custom", "-SLIDER_DELAY-"_a = 50,
+                          "-SLIDER_HITREG-"_a = 50);
+    if (!is_true(backend.core("_update_user_settings")(record))) errors.append(unsaved_reset);
     if (errors.empty()) return {true, "All settings reset to system defaults"};
     return {true, reset_failure(py::str("\n").attr("join")(errors)), errors};
 }

@@ -10,7 +10,7 @@ struct ResetOutcome {
     /// True also when there was nothing to reset, and when single steps failed.
     bool ran_to_end = false;
     py::str message;
-    /// One line for each step that failed.
+    /// One line for each step that failed, and one more when the settings could not be saved.
     py::list errors = py::list();
 };
 

@@ -32,25 +32,31 @@ const Profile* find_profile(const py::object& name) {
     return found == profiles.end() ? nullptr : &*found;
 }
 
-/// The members that every route here reads.
+/// The members that every route here reads. A name that counts as false is the empty name.
 struct Target {
     explicit Target(const py::object& body)
         : guid(member(body, "guid", "")),
           interface_name(member(body, "interface_name", "")),
-          auto_kick(member(body, "auto_kick", false)) {}
+          auto_kick(member(body, "auto_kick", false)) {
+        if (!is_true(interface_name)) interface_name = py::str();
+    }
+
+    /// Why the tunings, the reset and the refresh refuse the request, or null. A GUID or a name that is no text is
+    /// refused here, before any work: the setters and the refresh would refuse it only after other steps had changed
+    /// the PC.
+    const char* refusal() const {
+        if (!is_true(guid)) return "Missing guid";
+        if (!py::isinstance<py::str>(guid)) return "Invalid guid: it must be a string";
+        if (!py::isinstance<py::str>(interface_name)) return "Invalid interface_name: it must be a string";
+        return nullptr;
+    }
 
     py::object guid;
     py::object interface_name;
     py::object auto_kick;
 };
 
-/// Why the tunings and the refresh refuse the GUID, or null. One that is no text is refused here, before any work: the
-/// setters would refuse it only after other steps had changed the PC.
-const char* guid_refusal(const py::object& guid) {
-    if (!is_true(guid)) return "Missing guid";
-    if (!py::isinstance<py::str>(guid)) return "Invalid guid: it must be a string";
-    return nullptr;
-}
+constexpr const char* unsaved_tuning = "The settings could not be saved, so a reset will not undo this change.";
 
 /// Gives the log, which also tells of a failure.
 py::object refresh(const Backend& backend, const Target& target) {
@@ -58,10 +64,14 @@ py::object refresh(const Backend& backend, const Target& target) {
 }
 
 /// Refreshes the adapter, stores `record` in the settings, and answers `data` with the log and the report. The report
-/// comes last, since it names the recorded profile.
+/// comes last, since it names the recorded profile. A record that could not be stored adds a line to the errors: the
+/// PC is tuned all the same.
 py::object finish_tuning(const Backend& backend, const Target& target, const py::dict& data, const py::dict& record) {
     data["use_settings_log"] = refresh(backend, target);
-    if (!record.empty()) backend.core("_update_user_settings")(record);
+    if (!record.empty() && !is_true(backend.core("_update_user_settings")(record))) {
+        const py::object errors = data["errors"];
+        data["errors"] = errors + py::list(py::make_tuple(unsaved_tuning));
+    }
     data["status"] = backend.core("update_status")(target.interface_name, target.guid);
     return ok(backend, data);
 }
@@ -72,7 +82,7 @@ py::object api_apply_profile(const Backend& backend) {
     const py::object body = backend.body();
     const Target target(body);
     const py::object name = member(body, "profile", "");
-    if (const char* refusal = guid_refusal(target.guid)) return err(backend, refusal);
+    if (const char* refusal = target.refusal()) return err(backend, refusal);
     const Profile* const profile = find_profile(name);
     if (!profile) return err(backend, py::str("Unknown profile: {}").format(name));
 
@@ -90,7 +100,7 @@ py::object api_apply_sliders(const Backend& backend) {
     const Target target(body);
     const py::float_ delay = member(body, "delay", 50);
     const py::float_ hitreg = member(body, "hitreg", 50);
-    if (const char* refusal = guid_refusal(target.guid)) return err(backend, refusal);
+    if (const char* refusal = target.refusal()) return err(backend, refusal);
 
     return answer_or_log(backend, "Failed to apply slider settings. Check logs for details.", [&] {
         const Backend::TuningLock lock(backend);
@@ -108,7 +118,7 @@ py::object api_customize(const Backend& backend) {
     const py::float_ jitter_ms = member(body, "jitter_ms", 5);
     const py::float_ loss_pct = member(body, "loss_pct", 0);
     const py::object goal = member(body, "goal", "balanced");
-    if (const char* refusal = guid_refusal(target.guid)) return err(backend, refusal);
+    if (const char* refusal = target.refusal()) return err(backend, refusal);
 
     return answer_or_log(backend, "Failed to apply custom settings. Check logs for details.", [&] {
         const Backend::TuningLock lock(backend);
@@ -126,7 +136,7 @@ py::object api_customize(const Backend& backend) {
 
 py::object api_reset_settings(const Backend& backend) {
     const Target target(backend.body());
-    if (!is_true(target.guid)) return err(backend, "Missing guid");
+    if (const char* refusal = target.refusal()) return err(backend, refusal);
 
     return answer_or_log(backend, "Failed to reset settings. Check logs for details.", [&] {
         const Backend::TuningLock lock(backend);
@@ -138,7 +148,7 @@ py::object api_reset_settings(const Backend& backend) {
 
 py::object api_use_settings(const Backend& backend) {
     const Target target(backend.body());
-    if (const char* refusal = guid_refusal(target.guid)) return err(backend, refusal);
+    if (const char* refusal = target.refusal()) return err(backend, refusal);
 
     const Backend::TuningLock lock(backend);
     return ok(backend, py::dict("log"_a = refresh(backend, target)));

@@ -111,7 +111,7 @@ void refresh_netbios_names(Machine& machine, RefreshLog& logs, const std::string
 
 ResultPair use_settings_now(Machine& machine, const std::string& guid, const std::string& display_name, bool auto_kick,
                             std::int64_t kick_seconds) {
-    return guarded("使用設定失敗：", [&] {
+    return guarded(refresh_failure_prefix, [&] {
         std::string alias = get_interface_alias_by_guid(machine, guid, display_name);
         // The lookup may find the adapter and yet no name.
         if (alias.empty()) alias = display_name;

@@ -137,6 +137,17 @@ void refuse(py::handle value, const char* name, const char* expected) {
                                        Py_TYPE(value.ptr())->tp_name));
 }
 
+void refuse_for_result(const char* name) {
+    const std::string quoted = fmt::format("'{}'", name);
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        const std::string reason = error.what();
+        throw Refusal(reason.find(quoted) == std::string::npos ? fmt::format("Argument {}: {}", quoted, reason)
+                                                               : reason);
+    }
+}
+
 std::vector<py::object> fill_slots(const char* function, const std::vector<Slot>& slots, const py::tuple& arguments,
                                    const py::dict& keywords) {
     const auto reject = [function](const std::string& reason) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,25 @@ extern const Rule<py::handle> anything;
 
 /// Raises the TypeError for an argument of the wrong kind.
 [[noreturn]] void refuse(py::handle value, const char* name, const char* expected);
+
+/// An argument that its rule does not take, for a function that answers that in its result. The text names it.
+struct Refusal : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
+/// Throws Refusal with the text of the std::exception that is being handled.
+[[noreturn]] void refuse_for_result(const char* name);
+
+/// The argument as the parameter's rule takes it. Throws Refusal where the rule would raise an ordinary error; an
+/// interrupt or an exit request passes.
+template <class T>
+T taken(const Parameter<T>& parameter, py::handle value) {
+    try {
+        return with_python([&] { return parameter.take(value, parameter.slot.name); });
+    } catch (const std::exception&) {
+        refuse_for_result(parameter.slot.name);
+    }
+}
 
 /// Throws std::out_of_range for an integer that the type cannot hold.
 template <std::integral T>

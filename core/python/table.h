@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -81,14 +84,26 @@ public:
     /// lock.
     template <class Function, class... T>
     void add(const char* name, Function function, const Parameter<T>&... parameters) {
-        const auto body = [this, function](const T&... values) {
-            if constexpr (std::is_invocable_v<Function, Machine&, const T&...>) {
-                return function(app.machine, values...);
-            } else {
-                return function(app, values...);
+        define(name, unlocked<T...>(on_engine<T...>(function)), parameters...);
+    }
+
+    /// As `add`, for a function that answers with a result pair alone, and so never raises. An argument that its rule
+    /// refuses gives the failure pair, with the reason behind `failure_prefix`, and the function does not run.
+    template <class Function, class... T>
+    void add_answering(const char* name, std::string_view failure_prefix, Function function,
+                       const Parameter<T>&... parameters) {
+        const auto body = [prefix = std::string(failure_prefix), engine = unlocked<T...>(on_engine<T...>(function)),
+                           parameters...](const Given<T>&... given) -> ResultPair {
+            std::optional<std::tuple<T...>> values;
+            try {
+                // The braces convert from left to right, so that the first bad argument is the one that is named.
+                values.emplace(std::tuple<T...>{taken(parameters, given)...});
+            } catch (const Refusal& refusal) {
+                return {false, prefix + refusal.what()};
             }
+            return std::apply(engine, *values);
         };
-        define(name, unlocked<T...>(body), parameters...);
+        define(name, body, Parameter<py::handle>{parameters.slot, anything.take}...);
     }
 
     /// A function that can be a step of a plan.
@@ -105,6 +120,21 @@ public:
     Application& app;
 
 private:
+    template <class>
+    using Given = py::handle;
+
+    /// Calls the function with the machine or the application.
+    template <class... T, class Function>
+    auto on_engine(Function function) {
+        return [this, function](const T&... values) {
+            if constexpr (std::is_invocable_v<Function, Machine&, const T&...>) {
+                return function(app.machine, values...);
+            } else {
+                return function(app, values...);
+            }
+        };
+    }
+
     const std::function<void()> before_use_;
     std::map<SetterId, const char*> setter_names_;
 };

@@ -64,6 +64,19 @@ def test_failed_steps_are_reported_and_can_be_tried_again(api, server, pc, store
     assert stored()["active_profile"] == ""
 
 
+def test_a_reset_whose_record_cannot_be_saved_says_so_and_runs_again(api, server, core, monkeypatch, stored, tuned,
+                                                                      guid):
+    before = stored()
+    unsaved = "The settings could not be saved, so they still record the profile from before this reset."
+    with monkeypatch.context() as refusing:
+        # As a save does whose file another program holds open.
+        refusing.setattr(core, "_save_user_settings", lambda _: False)
+        assert api(RESET, guid=guid)["errors"] == [unsaved]
+        assert server._do_full_reset() == (False, "Reset failed: " + unsaved)
+    assert stored() == before
+    assert api(RESET, guid=guid)["errors"] == [] and stored()["active_profile"] == ""
+
+
 @pytest.mark.parametrize(
     "saved, requested, alias",
     [

@@ -75,4 +75,5 @@ def test_every_change_goes_through_the_load_and_save_that_core_has_now(api, core
 def test_only_the_settings_route_fails_with_the_file(api, refusal, core, guid, unwritable):
     assert refusal("/api/settings/user", a=1) == (500, "Failed to save settings. Check logs for details.")
     assert api("/api/lang", lang="en-US") == {"lang": core.APP_LANG}
-    assert api("/api/settings/apply-sliders", guid=guid)["errors"] == []
+    assert api("/api/settings/apply-sliders", guid=guid)["errors"] == [
+        "The settings could not be saved, so a reset will not undo this change."]

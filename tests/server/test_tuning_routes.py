@@ -1,3 +1,5 @@
+import pathlib
+
 import pytest
 
 STACK = r"HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters"
@@ -56,12 +58,51 @@ def test_bad_input_changes_nothing(client, refusal, pc, stored, guid):
     assert pc.commands() == [] and stored() is None
 
 
-@pytest.mark.parametrize("path", ["/api/profiles/apply", "/api/settings/apply-sliders", "/api/customize",
-                                  "/api/use-settings"])
-def test_a_guid_that_is_no_text_is_refused_before_any_work(refusal, pc, stored, guid, path):
-    for wrong in 5, [guid], {"guid": guid}, True:
-        assert refusal(path, guid=wrong, profile="recommended") == (400, "Invalid guid: it must be a string")
-    assert pc.changes() == [] and pc.commands() == [] and stored() is None
+ROUTES = ["/api/profiles/apply", "/api/settings/apply-sliders", "/api/customize", "/api/settings/reset",
+          "/api/use-settings"]
+
+
+@pytest.mark.parametrize("path", ROUTES)
+def test_a_guid_or_a_name_that_is_no_text_is_refused_before_any_work(api, refusal, core, pc, guid, path):
+    api("/api/profiles/apply", guid=guid, profile="low_latency")
+    settings = pathlib.Path(core.SETTINGS_FILE)
+    before = pc.registry(), len(pc.commands()), settings.stat()
+    for member, wrong in [
+        ("guid", 5), ("guid", [guid]), ("guid", {"guid": guid}), ("guid", True),
+        ("interface_name", ["Ethernet"]), ("interface_name", {"name": "Ethernet"}), ("interface_name", 1),
+        ("interface_name", True),
+    ]:
+        members = {"guid": guid, "profile": "recommended", member: wrong}
+        assert refusal(path, **members) == (400, f"Invalid {member}: it must be a string"), (member, wrong)
+    assert (pc.registry(), len(pc.commands()), settings.stat()) == before
+
+    data = api("/api/settings/reset", guid=guid)
+    assert data["errors"] == [] and "TcpDelAckTicks" not in pc.registry()[STACK]
+    assert core._load_user_settings()["active_profile"] == ""
+
+
+def test_a_name_that_counts_as_false_is_the_empty_name(api, stored, calls, guid):
+    refreshed, reported = calls("use_settings_now"), calls("update_status")
+    for empty in None, "", 0, False, [], {}:
+        api("/api/use-settings", guid=guid, interface_name=empty)
+    assert api("/api/profiles/apply", guid=guid, profile="stability", interface_name=None)["errors"] == []
+    assert [name for _, name, _, _ in refreshed] == [""] * 7 and reported == [("", guid)]
+    assert stored() == {"active_profile": "-PROFILE_STABILITY-"}
+
+
+@pytest.mark.parametrize("path, members", [
+    ("/api/profiles/apply", {"profile": "low_latency"}),
+    ("/api/settings/apply-sliders", {"delay": 0}),
+    ("/api/customize", {"goal": "kb_delay"}),
+])
+def test_a_tuning_whose_record_cannot_be_saved_says_so(api, core, pc, tmp_path, guid, path, members):
+    (tmp_path / "file").write_text("")
+    core.SETTINGS_FILE = str(tmp_path / "file" / "user_settings.json")
+    pc.answer("ecncapability", 1, stderr="No.")
+    data = api(path, guid=guid, **members)
+    assert data["errors"][-1] == "The settings could not be saved, so a reset will not undo this change."
+    assert len(data["errors"]) == 2 and "ECN" in data["errors"][0]
+    assert pc.changes() and data["status"] == core.update_status("", guid)
 
 
 def test_the_sliders_are_stored_as_reals(api, pc, stored, calls, guid):

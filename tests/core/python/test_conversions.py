@@ -112,7 +112,6 @@ def test_a_path_is_not_cut_short_at_a_nul(core, tmp_path):
     ("set_initial_congestion_window", ["10"], {}, "'iw_value'.*int.*str"),
     ("set_dynamic_port_range_ipv4", [True], {"num": None}, "'num'"),
     ("set_congestion_provider", [None], {}, "'provider'"),
-    ("use_settings_now", ["{}", "name", True, "5"], {}, "'kick_seconds'"),
     ("apply_slider_settings", ["{}", "50", 50], {}, "'delay_value'"),
     ("t", [None, "app.title"], {}, "'lang'"),
     ("_save_user_settings", [collections.OrderedDict()], {}, "'settings'"),
@@ -127,6 +126,42 @@ def test_a_wrong_call_is_a_type_error_and_changes_nothing(core, pc, function, ar
     with pytest.raises(TypeError, match=named):
         getattr(core, function)(*args, **keywords)
     assert pc.registry() == before and pc.commands() == []
+
+
+class Truthless:
+    """Has no truth, for the reason given."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def __bool__(self):
+        raise self.error
+
+
+@pytest.mark.parametrize("args, reason", [
+    ((5, None), "Argument 'guid' has incorrect type (expected str, got int)"),
+    ((["{G}"], ""), "Argument 'guid' has incorrect type (expected str, got list)"),
+    (("{G}", None), "Argument 'display_name' has incorrect type (expected str, got NoneType)"),
+    (("{G}", ["LAN"]), "Argument 'display_name' has incorrect type (expected str, got list)"),
+    (("{G}", "LAN", Truthless(ValueError("ambiguous"))), "Argument 'auto_kick': ambiguous"),
+    (("{G}", "LAN", True, "5"), "Argument 'kick_seconds' has incorrect type (expected int, got str)"),
+    (("{G}", "LAN", False, None), "Argument 'kick_seconds' has incorrect type (expected int, got NoneType)"),
+    (("{G}", "LAN", True, math.inf), "Argument 'kick_seconds': cannot convert float infinity to integer"),
+    (("{G}", "LAN", True, math.nan), "Argument 'kick_seconds': cannot convert float NaN to integer"),
+    (("{G}", "LAN", True, 2**63), "Argument 'kick_seconds': the integer is too large"),
+    pytest.param(("{G}", "LAN", True, -10**5000), "Argument 'kick_seconds': the integer is too large", id="beyond-digits"),
+])
+def test_the_refresh_answers_an_argument_that_it_cannot_take_before_its_first_step(core, pc, args, reason):
+    assert core.use_settings_now(*args) == (False, "使用設定失敗：" + reason)
+    assert pc.commands() == [] and pc.changes() == []
+
+
+def test_the_refresh_still_passes_an_interrupt_and_the_report_takes_any_name(core, pc, guid):
+    with pytest.raises(KeyboardInterrupt):
+        core.use_settings_now(guid, "", Truthless(KeyboardInterrupt()))
+    assert pc.commands() == []
+    assert str(inspect.signature(core.use_settings_now)) == "(guid, display_name, auto_kick=False, kick_seconds=5)"
+    assert core.update_status(["LAN"], guid) == core.update_status(None, guid) == core.update_status("", guid)
 
 
 def test_keywords_and_defaults(core, pc):
