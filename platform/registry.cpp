@@ -20,6 +20,13 @@ bool is_key_name(std::string_view name) {
     return !name.empty() && name.find('\\') == name.npos && name.find('\0') == name.npos;
 }
 
+std::uint32_t as_dword(std::int64_t number) {
+    if (!std::in_range<std::uint32_t>(number)) {
+        throw std::out_of_range(std::to_string(number) + " is outside the range of a REG_DWORD");
+    }
+    return static_cast<std::uint32_t>(number);
+}
+
 KeyPath subkey(const KeyPath& parent, std::string_view name) {
     if (!is_key_name(name)) throw std::invalid_argument("not a valid name for a registry key");
     return {parent.hive, parent.path + '\\' + std::string(name)};
@@ -34,10 +41,7 @@ std::optional<std::string> RegistryKey::text(std::string_view name) const {
 }
 
 void RegistryKey::set(std::string_view name, std::int64_t data) {
-    if (!std::in_range<std::uint32_t>(data)) {
-        throw std::out_of_range(std::to_string(data) + " is outside the range of a REG_DWORD");
-    }
-    handle_->set_number(name, static_cast<std::uint32_t>(data));
+    handle_->set_number(name, as_dword(data));
 }
 
 std::optional<RegistryKey> open_if_present(Registry& registry, const KeyPath& key, Access access) {

@@ -27,6 +27,9 @@ KeyPath subkey(const KeyPath& parent, std::string_view name);
 /// Whether `subkey` accepts the name.
 bool is_key_name(std::string_view name);
 
+/// The number as a REG_DWORD holds it. Throws std::out_of_range for a number that is none.
+std::uint32_t as_dword(std::int64_t number);
+
 /// Data that is neither a REG_DWORD nor a single text.
 struct OtherData {
     /// The number of a REG_QWORD.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/plans/setters.h"
+#include "platform/registry.h"
 
 namespace kestrova {
 namespace {
@@ -136,6 +137,8 @@ Operations slider_plan(const std::string& guid, double delay_value, double hitre
     require_position(hitreg_value);
     SliderChoices chosen = choices_for(delay_value, hitreg_value);
     apply_hitreg_overrides(chosen, hitreg_value);
+    // The one figure that its step could refuse: the plan is refused whole, so that no other step changes the PC.
+    as_dword(chosen.tcp_ack_freq);
     return slider_steps(guid, chosen);
 }
 

@@ -47,6 +47,7 @@ def test_bad_input_changes_nothing(client, refusal, pc, stored, guid):
     assert refusal("/api/profiles/apply", guid=guid) == (400, "Unknown profile: ")
     assert refusal("/api/profiles/apply", guid=guid, profile="Stability") == (400, "Unknown profile: Stability")
     assert refusal("/api/settings/apply-sliders", guid=guid, delay=-10)[0] == 500
+    assert refusal("/api/settings/apply-sliders", guid=guid, delay=2e8)[0] == 500
     assert refusal("/api/customize", guid=guid, goal=[1])[0] == 500
     for path, members in [
         ("/api/profiles/apply", {"guid": guid, "profile": []}),
@@ -55,7 +56,7 @@ def test_bad_input_changes_nothing(client, refusal, pc, stored, guid):
     ]:
         answer = client.post(path, json=members)
         assert (answer.status_code, answer.is_json) == (500, False)
-    assert pc.commands() == [] and stored() is None
+    assert pc.changes() == [] and pc.commands() == [] and stored() is None
 
 
 ROUTES = ["/api/profiles/apply", "/api/settings/apply-sliders", "/api/customize", "/api/settings/reset",

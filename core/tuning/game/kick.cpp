@@ -64,10 +64,15 @@ public:
     Kick(Machine& machine, std::string_view alias) : machine_(machine), alias_(alias) {}
 
     std::string run(const LooseInteger& seconds, bool aggressive) {
+        // What the adapter step would refuse is refused before the game is blocked and its connections are closed.
+        const bool toggles = aggressive && !alias_.empty();
+        const std::chrono::seconds duration = toggles ? down_time(seconds) : std::chrono::seconds::zero();
+        if (toggles) without_nul(alias_);
+
         const std::string path = game_path();
         if (!path.empty()) block(path);
         close_connections();
-        const bool toggled = aggressive && !alias_.empty() && toggle_adapter(down_time(seconds));
+        const bool toggled = toggles && toggle_adapter(duration);
         if (!path.empty()) unblock();
         if (aggressive) log_.push_back(fmt::format("[result] aggressive toggle={}", flag_text(toggled)));
         return join(log_, "\n");

@@ -16,7 +16,8 @@ namespace {
 
 ResultPair write_dscp_policy(Registry& registry, std::string_view app_name, const LooseInteger& dscp_value) {
     if (strip(app_name).empty()) return {false, "QoS 應用程式名稱不能為空。"};
-    const std::string& dscp = dscp_value.as_written();
+    // A text that the registry refuses is refused before the key is made.
+    const std::string_view dscp = without_nul(dscp_value.as_written());
     RegistryKey policy = registry.create(qos_policy_key(app_name));
     policy.set(no_nagle_value_name, "1");
     policy.set(dscp_value_name, dscp);

@@ -41,6 +41,8 @@ void release_resolution(System& system, const Number& resolution_ms) {
 
 std::string raise_timer(Machine& machine, TimerState& state, const Number& resolution_ms) {
     if (state.TIMER_RESOLUTION_ENABLED) return "系統計時器解析度已啟用。";
+    // Made first, so that a resolution that has no text fails before anything is raised.
+    const std::string shown = number_text(resolution_ms);
 
     System& system = machine.system;
     const bool period_granted = system.begin_timer_period(timer_period_ms);
@@ -52,7 +54,7 @@ std::string raise_timer(Machine& machine, TimerState& state, const Number& resol
     system.set_priority_class(high_priority_class);
     system.set_thread_priority(highest_thread_priority);
     state.TIMER_RESOLUTION_ENABLED = true;
-    return fmt::format("系統計時器解析度已設定為 {}ms，並提升進程/執行緒優先級。", number_text(resolution_ms));
+    return fmt::format("系統計時器解析度已設定為 {}ms，並提升進程/執行緒優先級。", shown);
 }
 
 std::string restore_timer(System& system, TimerState& state, const Number& resolution_ms) {

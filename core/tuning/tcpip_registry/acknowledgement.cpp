@@ -40,9 +40,9 @@ ResultPair set_sack(Machine& machine, bool enable) {
 ResultPair set_tcp_retransmission_aggressiveness(Machine& machine, const LooseInteger& max_data_retx,
                                                  const LooseInteger& max_connect_retx) {
     return guarded("設定 TCP 重傳參數失敗：", [&] {
-        RegistryKey key = machine.registry.open(keys::tcpip_parameters, Access::write);
-        key.set("TcpMaxDataRetransmissions", max_data_retx.clamp(1, 10));
-        key.set("TcpMaxConnectRetransmissions", max_connect_retx.clamp(1, 10));
+        const NumberValues counts{{"TcpMaxDataRetransmissions", max_data_retx.clamp(1, 10)},
+                                  {"TcpMaxConnectRetransmissions", max_connect_retx.clamp(1, 10)}};
+        write_values(machine.registry.open(keys::tcpip_parameters, Access::write), counts);
         return "TCP 重傳參數已設定（資料/連線重傳次數）。";
     });
 }

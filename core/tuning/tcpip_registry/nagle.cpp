@@ -10,11 +10,11 @@ namespace kestrova {
 ResultPair set_tcp_parameters(Machine& machine, std::string_view guid, const LooseInteger& tcp_nodelay_val,
                               const LooseInteger& tcp_ack_freq_val, bool set_ping_optimizations) {
     return guarded(with_admin_hint("修改註冊表失敗："), [&] {
-        {
-            RegistryKey key = machine.registry.open(keys::tcpip_interface(guid), Access::write);
-            key.set("TcpNoDelay", tcp_nodelay_val.value());
-            key.set("TcpAckFrequency", tcp_ack_freq_val.value());
-        }
+        // Both numbers are checked before the first is written, and a missing interface is told before either.
+        RegistryKey key = machine.registry.open(keys::tcpip_interface(guid), Access::write);
+        const NumberValues values{{"TcpNoDelay", as_dword(tcp_nodelay_val.value())},
+                                  {"TcpAckFrequency", as_dword(tcp_ack_freq_val.value())}};
+        write_values(std::move(key), values);
         write_or_delete_values(machine.registry.open(keys::tcpip_parameters, Access::write), set_ping_optimizations,
                                {{"TcpTimedWaitDelay", 30}, {"MaxUserPort", 65534}});
         return "";

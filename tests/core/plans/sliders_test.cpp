@@ -91,6 +91,9 @@ TEST_F(Sliders, APositionWithoutFiguresChangesNothing) {
         EXPECT_THROW(apply_slider_settings(machine, guid, position, 50), std::logic_error) << position;
         EXPECT_THROW(apply_slider_settings(machine, guid, 50, position), std::logic_error) << position;
     }
+    // Its ACK frequency is beyond a REG_DWORD: the plan is refused whole, not only the step that writes it.
+    EXPECT_THROW(apply_slider_settings(machine, guid, 2e8, 50), std::out_of_range);
+    EXPECT_EQ(slider_plan(guid, 1.6e8, 2e8).size(), 45U);
     EXPECT_THAT(pc.registry.journal(), IsEmpty());
     EXPECT_THAT(pc.commands.journal(), IsEmpty());
 }

@@ -60,6 +60,20 @@ def test_a_wrong_argument_is_reported_by_functions_that_never_raise(core, pc, ca
     assert core.install_application(None) is False
 
 
+def test_a_setter_refuses_an_argument_before_it_changes_anything(core, pc, guid, capsys):
+    pc.answer("-Name javaw ", 0, "C:\\Game\\javaw.exe")
+    hint = "\n請以管理員身份執行程式\n錯誤: "
+    assert core.set_tcp_parameters(guid, 1, 2**32, True) == (
+        False, "修改註冊表失敗：" + hint + "4294967296 is outside the range of a REG_DWORD")
+    assert core.set_qos_dscp("javaw.exe", "a\0b", True) == (False, "設定 QoS 失敗：" + hint + "embedded null character")
+    assert core.kick_minecraft_sessions(5000000, "Ethernet") == (False, "強制斷線失敗：the wait is too long")
+    success, message = core.set_timer_resolution(True, 10**5000)
+    assert success is False and "(4300 digits)" in message and core.TIMER_RESOLUTION_ENABLED is False
+    with pytest.raises(OverflowError):
+        core.apply_slider_settings(guid, 2e8, 50)
+    assert pc.changes() == [] and pc.commands() == [] and capsys.readouterr().out == ""
+
+
 class Spelt:
     """Reads as the text that it is given, and is none."""
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/strings.h"
 #include "tests/core/tuning/game/fixture.h"
@@ -166,11 +167,20 @@ TEST_F(KickTest, AnErrorAtAnyStepLeavesTheAdapterUpAndTheGameUnblocked) {
     }
 }
 
-TEST_F(KickTest, AWaitThatCannotBeMadeNeverTakesTheAdapterDown) {
-    for (const double seconds : {1e30, std::nan("")}) {
-        EXPECT_FALSE(kick_minecraft_sessions(machine, seconds, "Ethernet").success);
+TEST_F(KickTest, WhatTheAdapterStepWouldRefuseIsRefusedBeforeTheGameIsTouched) {
+    start_game();
+    const std::tuple<LooseInteger, std::string, std::string> cases[] = {
+        {5000000, "Ethernet", "the wait is too long"},
+        {1e30, "Ethernet", "the wait is too long"},
+        {std::nan(""), "Ethernet", "cannot convert nan to an integer"},
+        {1, std::string("Ether\0net", 9), "embedded null character"},
+    };
+    for (const auto& [seconds, alias, reason] : cases) {
+        EXPECT_EQ(kick_minecraft_sessions(machine, seconds, alias), (ResultPair{false, "強制斷線失敗：" + reason}));
     }
-    EXPECT_THAT(scripts(), Not(Contains(HasSubstr("-NetAdapter"))));
+    EXPECT_THAT(pc.commands.journal(), IsEmpty());
+    EXPECT_THAT(pc.system.journal(), IsEmpty());
+    EXPECT_TRUE(adapter_is_up());
 }
 
 }  // namespace

@@ -47,6 +47,14 @@ TEST_F(Qos, ANameThatIsBlankOrLeadsToAnotherKeyTouchesNothing) {
     EXPECT_EQ(pc.registry.snapshot(), before);
 }
 
+TEST_F(Qos, AValueThatTheRegistryRefusesMakesNoKey) {
+    const LooseInteger with_nul = LooseInteger::parse("a\0b"s).written_as("a\0b"s);
+
+    EXPECT_EQ(set_qos_dscp(machine, "javaw.exe", with_nul, true),
+              (ResultPair{false, "設定 QoS 失敗：\n請以管理員身份執行程式\n錯誤: embedded null character"}));
+    EXPECT_THAT(pc.registry.changes(), IsEmpty());
+}
+
 TEST_F(Qos, TheJavaFamilyFailsOnlyWhenBothPoliciesDo) {
     pc.registry.deny(policy("javaw.exe"));
     EXPECT_THAT(

@@ -50,6 +50,16 @@ TEST_F(Timer, AResolutionThatCannotBeAskedForIsPrintedAndThePeriodServes) {
     }
 }
 
+TEST_F(Timer, AResolutionWithoutATextFailsBeforeAnythingIsRaised) {
+    const Number without_digits = LooseInteger::without_digits(false, "too many digits");
+
+    EXPECT_EQ(set_timer_resolution(machine, true, without_digits),
+              (ResultPair{false, "設定系統計時器解析度失敗：too many digits"}));
+    EXPECT_FALSE(machine.timer.lock()->TIMER_RESOLUTION_ENABLED);
+    EXPECT_THAT(pc.system.journal(), IsEmpty());
+    EXPECT_THAT(pc.console.lines(), IsEmpty());
+}
+
 TEST_F(Timer, FailsAndStaysOffOnlyWhenBothRequestsAreRefused) {
     pc.system.state.set({.grants_timer_period = false, .grants_timer_resolution = false});
     EXPECT_THAT(set_timer_resolution(machine, true), FieldsAre(false, StartsWith("設定系統計時器解析度失敗：")));

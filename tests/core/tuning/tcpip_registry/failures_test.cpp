@@ -136,9 +136,24 @@ TEST_F(RegistryFailures, ANumberThatIsNoDwordIsNeverWritten) {
         EXPECT_FALSE(set_initial_rto(machine, number).success);
     }
     EXPECT_THAT(pc.registry.journal(), IsEmpty());
+}
 
-    EXPECT_FALSE(set_tcp_parameters(machine, guid, 1, LooseInteger::parse("x"), true).success);
-    EXPECT_THAT(pc.registry.journal(), ElementsAre("TcpNoDelay"));
+TEST_F(RegistryFailures, ASetterOfTwoNumbersWritesNeitherWhenOneIsRefused) {
+    const std::string tcp = "修改註冊表失敗：\n請以管理員身份執行程式\n錯誤: ";
+    const std::pair<Step, std::string> cases[] = {
+        {call<set_tcp_parameters>(guid, 1, 4294967296, true), tcp + "4294967296 is outside the range of a REG_DWORD"},
+        {call<set_tcp_parameters>(guid, 1, -1, false), tcp + "-1 is outside the range of a REG_DWORD"},
+        {call<set_tcp_parameters>(guid, 1, LooseInteger::parse("x"), true), tcp + "'x' is not an integer"},
+        {call<set_tcp_parameters>(guid, 4294967296, LooseInteger::parse("x"), true),
+         tcp + "4294967296 is outside the range of a REG_DWORD"},
+        {call<set_tcp_retransmission_aggressiveness>(3, LooseInteger(NAN)),
+         "設定 TCP 重傳參數失敗：cannot convert nan to an integer"},
+    };
+    for (const auto& [setter, failure] : cases) {
+        EXPECT_EQ(setter.run(machine), (ResultPair{false, failure}));
+    }
+    EXPECT_THAT(pc.registry.journal(), IsEmpty());
+    EXPECT_THAT(pc.commands.journal(), IsEmpty());
 }
 
 }  // namespace
