@@ -1,6 +1,8 @@
 #include "core/desktop/switch_plans.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "core/plans/setters.h"
 #include "core/tuning/adapter/cmdlets.h"
@@ -41,6 +43,14 @@ Operations restoring_first(std::vector<SwitchStep> steps) {
     return operations;
 }
 
+/// Its setter writes it as a REG_DWORD, which would refuse any other number only after the steps before it had run.
+bool fits_dword(const LooseInteger& number) {
+    constexpr std::int64_t largest = std::numeric_limits<std::uint32_t>::max();
+    if (!number.valid()) return false;
+    const std::int64_t clamped = number.clamp(-1, largest + 1);
+    return clamped >= 0 && clamped <= largest;
+}
+
 }  // namespace
 
 std::optional<SwitchNumbers> read_switch_numbers(const ui::Values& values) {
@@ -55,7 +65,7 @@ std::optional<SwitchNumbers> read_switch_numbers(const ui::Values& values) {
         .max_syn_retransmissions =
             ui::value_of<bool>(values, "-MAX_SYNRETX-") ? typed("-MAX_SYNRETX_VAL-") : default_syn_retransmissions,
     };
-    const bool valid = numbers.qos_dscp.valid() && numbers.max_connections.valid() && numbers.initial_rto.valid() &&
+    const bool valid = numbers.qos_dscp.valid() && fits_dword(numbers.max_connections) && numbers.initial_rto.valid() &&
                        numbers.max_syn_retransmissions.valid();
     return valid ? std::optional(numbers) : std::nullopt;
 }

@@ -18,7 +18,7 @@ struct SwitchNumbers {
     LooseInteger max_syn_retransmissions;
 };
 
-/// Nothing when a field that is in use holds no integer.
+/// Nothing when a field that is in use holds no integer, or one that its setter cannot write.
 std::optional<SwitchNumbers> read_switch_numbers(const ui::Values& values);
 
 /// A step for every switch: a ticked box applies its tuning, and one that is off restores the default.

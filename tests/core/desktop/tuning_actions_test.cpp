@@ -100,9 +100,19 @@ TEST_F(TuningButtons, ApplyAllWritesTheNumberThatWasMeantHoweverItWasTyped) {
 }
 
 TEST_F(TuningButtons, ApplyAllRefusesAFieldWithoutAnIntegerBeforeItSavesOrRuns) {
-    for (const char* field : {"-QOS_DSCP-", "-MAX_CONN-", "-INITIAL_RTO-", "-MAX_SYNRETX_VAL-"}) {
-        SCOPED_TRACE(field);
-        const Json before{{field, "2.5"}, {"active_profile", "custom"}};
+    const std::pair<const char*, const char*> fields[] = {
+        {"-QOS_DSCP-", "2.5"},
+        {"-MAX_CONN-", "2.5"},
+        {"-INITIAL_RTO-", "2.5"},
+        {"-MAX_SYNRETX_VAL-", "2.5"},
+        // Integers that no REG_DWORD holds, which its step would refuse after the others had run.
+        {"-MAX_CONN-", "4294967296"},
+        {"-MAX_CONN-", "-1"},
+        {"-MAX_CONN-", "999999999999999999999999999999"},
+    };
+    for (const auto& [field, typed] : fields) {
+        SCOPED_TRACE(std::string(field) + " " + typed);
+        const Json before{{field, typed}, {"active_profile", "custom"}};
         store(before);
         toolkit.popups.clear();
         play({enter("-MAX_SYNRETX-", true), click("-APPLY_ALL-"), [&](Screen&) { EXPECT_EQ(stored(), before); }});
@@ -114,7 +124,8 @@ TEST_F(TuningButtons, ApplyAllRefusesAFieldWithoutAnIntegerBeforeItSavesOrRuns) 
 }
 
 TEST_F(TuningButtons, ApplyAllListsEveryFailedStep) {
-    play({enter("-QOS_SCHEDULER-", true), enter("-QOS_APP-", ""s), enter("-MAX_CONN-", std::string(30, '9')),
+    pc.registry.deny_value(keys::tcpip_parameters, "MaxConnectionsPerServer");
+    play({enter("-QOS_SCHEDULER-", true), enter("-QOS_APP-", ""s), enter("-MAX_CONN-", "4294967295"s),
           click("-APPLY_ALL-")});
 
     EXPECT_THAT(popups(), ElementsAre(StartsWith("Error | The following errors occurred while applying settings:\n"
