@@ -93,6 +93,10 @@ class Pc:
     def windows(self):
         return [Window(**window) for window in self._ask("windows")]
 
+    def programs(self):
+        """The file name of each running process, in lower case."""
+        return [name.lower() for name in self._ask("programs")]
+
     def window(self, text):
         """Waits for a window that shows the text, in its title or in a control."""
         return self._await_window(f"the text {text!r}", lambda window: window.shows(text))

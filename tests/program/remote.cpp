@@ -1,5 +1,6 @@
 // The eyes of the tests inside Windows. It answers in JSON:
 //   remote windows            every visible window, with its visible controls
+//   remote programs           the file name of every running process
 //   remote key KEY            the key's subkeys, or null when it is missing
 //   remote value KEY NAME     a value, or null
 //   remote set-text ID TEXT   gives an edit control a new text
@@ -7,12 +8,15 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/simulated/registry.h"
 #include "platform/windows/command_line.h"
+#include "platform/windows/handles.h"
 #include "platform/windows/registry.h"
 #include "platform/windows/text.h"
 
@@ -62,6 +66,16 @@ json visible_windows() {
     return all;
 }
 
+json running_programs() {
+    const windows::KernelHandle snapshot = windows::own(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    json names = json::array();
+    PROCESSENTRY32W entry{.dwSize = sizeof entry};
+    for (BOOL found = Process32FirstW(snapshot.get(), &entry); found; found = Process32NextW(snapshot.get(), &entry)) {
+        names.push_back(windows::narrow(entry.szExeFile));
+    }
+    return names;
+}
+
 json read_registry(const Words& words) {
     windows::Registry registry;
     const auto key = open_if_present(registry, simulated::parse_key(words.at(1)), Access::read);
@@ -74,6 +88,7 @@ json read_registry(const Words& words) {
 
 json answer(const Words& words) {
     if (words.at(0) == "windows") return visible_windows();
+    if (words[0] == "programs") return running_programs();
     if (words[0] == "key" || words[0] == "value") return read_registry(words);
     const HWND window = window_with_id(std::stoull(words.at(1)));
     if (words[0] == "set-text") return ask(window, WM_SETTEXT, 0, windows::widen(words.at(2)).c_str()) != 0;

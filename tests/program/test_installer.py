@@ -49,9 +49,10 @@ def install_in_chinese(pc, download):
 
 
 def close_chinese_main_window(pc):
-    """This Windows speaks English, so Chinese is the installer's choice."""
+    """This Windows speaks English, so Chinese is the installer's choice. The program saves its settings once its window
+    is gone, and the next start reads them, so the program itself is waited for."""
     pc.close(pc.window("選擇網路介面卡"))
-    wait_for("the main window to close", lambda: not pc.windows())
+    wait_for("the program to end", lambda: "kestrovaoptimizer.exe" not in pc.programs())
 
 
 def uninstall(pc):

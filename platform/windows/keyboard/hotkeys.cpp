@@ -8,7 +8,8 @@ namespace kestrova::windows {
 static_assert(modifier::alt == MOD_ALT && modifier::ctrl == MOD_CONTROL && modifier::shift == MOD_SHIFT &&
               modifier::windows == MOD_WIN);
 
-Hotkeys::Hotkeys() : thread_([this](const MSG& message) { return take_press(message); }) {
+Hotkeys::Hotkeys(HotkeyCalls calls)
+    : calls_(calls), thread_([this](const MSG& message) { return take_press(message); }) {
     // Windows would take hotkeys without a window, but Wine crashes on them.
     thread_.call([this] {
         window_.reset(
@@ -28,7 +29,7 @@ void Hotkeys::add(Combination combination, std::function<void()> callback) {
         auto hotkey = std::ranges::find(hotkeys_, combination, &Hotkey::combination);
         if (hotkey == hotkeys_.end()) {
             const int id = checked_size<int>(hotkeys_.size());
-            check(RegisterHotKey(window_.get(), id, combination.modifiers | MOD_NOREPEAT, combination.key));
+            check(calls_.register_hotkey(window_.get(), id, combination.modifiers | MOD_NOREPEAT, combination.key));
             hotkey = hotkeys_.insert(hotkey, {.combination = combination});
         }
         hotkey->callbacks.push_back(std::make_shared<const std::function<void()>>(std::move(callback)));
@@ -50,7 +51,7 @@ bool Hotkeys::take_press(const MSG& message) {
 
 void Hotkeys::unregister_all() {
     for (int id = 0; id < std::ssize(hotkeys_); ++id) {
-        UnregisterHotKey(window_.get(), id);
+        calls_.unregister_hotkey(window_.get(), id);
     }
     hotkeys_.clear();
     worker_.drop_waiting();

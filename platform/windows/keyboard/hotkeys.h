@@ -8,10 +8,16 @@
 
 namespace kestrova::windows {
 
+/// The system's two calls, which a test may stand in for to see what reaches them.
+struct HotkeyCalls {
+    decltype(&RegisterHotKey) register_hotkey = &RegisterHotKey;
+    decltype(&UnregisterHotKey) unregister_hotkey = &UnregisterHotKey;
+};
+
 /// Combinations registered with the system. Neither operation waits for a callback.
 class Hotkeys {
 public:
-    Hotkeys();
+    explicit Hotkeys(HotkeyCalls calls = {});
     ~Hotkeys();
 
     /// Throws for a combination that someone else has taken. One that is added again runs its callbacks in order.
@@ -27,6 +33,7 @@ private:
     bool take_press(const MSG& message);
     void unregister_all();
 
+    const HotkeyCalls calls_;
     CallbackWorker worker_;
     // These two belong to `thread_`. A hotkey's id is its index.
     Owner<HWND, DestroyWindow> window_;

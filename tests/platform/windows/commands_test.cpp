@@ -1,6 +1,6 @@
 #include "platform/windows/commands.h"
 
-#include <thread>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/strings.h"
@@ -9,6 +9,7 @@
 #include "platform/windows/program_search.h"
 #include "platform/windows/text.h"
 #include "tests/support/errors.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
@@ -38,13 +39,21 @@ protected:
         fs::copy_file(to_path(child), planted.emplace_back(file));
     }
 
-    /// The lines that the child's action "report" leaves.
+    /// The lines that the child's action "report" leaves. The child renames the file into place whole, but the rename
+    /// may hold it a moment longer and refuse a read, which is then tried again.
     std::vector<std::string> await_report() const {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!path_exists(report) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(10ms);
-        }
-        return split(read_file(to_path(report)), "\n");
+        std::optional<std::string> contents;
+        std::string refusal;
+        const bool read = eventually([&] {
+            try {
+                contents = read_file(to_path(report));
+            } catch (const std::system_error& error) {
+                refusal = error.what();
+            }
+            return contents.has_value();
+        });
+        if (!read) throw std::runtime_error("the child's report could not be read in time: " + refusal);
+        return split(*contents, "\n");
     }
 
     windows::Commands commands;
