@@ -74,8 +74,8 @@ void bind_plans(Table& table) {
     bind_builders(table);
     table.add("apply_slider_settings", apply_slider_settings, any_text("guid"), real("delay_value"),
               real("hitreg_value"));
-    table.add("use_settings_now", use_settings_now, text("guid"), text("display_name"), flag("auto_kick", false),
-              small_integer("kick_seconds", default_kick_seconds));
+    table.add("use_settings_now", use_settings_now, text("guid"), text("display_name"),
+              flag("auto_kick", default_auto_kick), small_integer("kick_seconds", default_kick_seconds));
     table.add("read_netsh_global_status", read_netsh_global_status);
     table.add("update_status", update_status, any_text("interface_name"), any_text("guid"));
     table.add("check_dns_cache_optimization", check_dns_cache_optimization);
