@@ -75,7 +75,7 @@ void bind_plans(Table& table) {
     table.add("apply_slider_settings", apply_slider_settings, any_text("guid"), real("delay_value"),
               real("hitreg_value"));
     table.add_answering("use_settings_now", refresh_failure_prefix, use_settings_now, text("guid"),
-                        text("display_name"), flag("auto_kick", false),
+                        text("display_name"), flag("auto_kick", default_auto_kick),
                         small_integer("kick_seconds", default_kick_seconds));
     table.add("read_netsh_global_status", read_netsh_global_status);
     table.add("update_status", update_status, any_text("interface_name"), any_text("guid"));

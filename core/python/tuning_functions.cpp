@@ -43,6 +43,8 @@ void bind_tcpip_registry(Table& table) {
     const auto enable = flag("enable");
     const auto disable = flag("disable");
     const auto [data_retx, connect_retx] = default_arguments<set_tcp_retransmission_aggressiveness>;
+    const auto [disable_llmnr] = default_arguments<set_llmnr>;
+    const auto [disable_ndu] = default_arguments<set_ndu_disabled>;
 
     table.setter<set_tcp_protocol_parameters>("set_tcp_protocol_parameters", integer("ttl"), flag("pmtu_discovery"),
                                               flag("pmtu_bh_detect"), flag("disable_global_buffer"));
@@ -75,12 +77,12 @@ void bind_tcpip_registry(Table& table) {
     table.setter<set_network_buffer_optimization>("set_network_buffer_optimization", enable);
     table.setter<set_tcp_global_aggressive>("set_tcp_global_aggressive", enable);
 
-    table.setter<set_llmnr>("set_llmnr", flag("disable", true));
+    table.setter<set_llmnr>("set_llmnr", flag("disable", disable_llmnr));
     table.setter<set_netbios>("set_netbios", any_guid, enable);
     table.setter<set_dns_cache_optimization>("set_dns_cache_optimization", enable);
 
     table.setter<reset_ndu_service>("reset_ndu_service");
-    table.setter<set_ndu_disabled>("set_ndu_disabled", flag("disable", true));
+    table.setter<set_ndu_disabled>("set_ndu_disabled", flag("disable", disable_ndu));
     table.setter<set_qos_scheduler>("set_qos_scheduler", enable);
     table.setter<set_delivery_optimization>("set_delivery_optimization", disable);
     table.setter<set_background_apps>("set_background_apps", disable);
@@ -89,6 +91,7 @@ void bind_tcpip_registry(Table& table) {
 void bind_tcp_global(Table& table) {
     const auto enable = flag("enable");
     const auto [start, num] = default_arguments<set_dynamic_port_range_ipv4>;
+    const auto [pacing_mode] = default_arguments<set_pacing_profile>;
 
     table.setter<set_timestamps>("set_timestamps", enable);
     table.setter<set_auto_tuning>("set_auto_tuning", flag("disable"));
@@ -102,7 +105,7 @@ void bind_tcp_global(Table& table) {
 
     table.setter<set_max_syn_retransmissions>("set_max_syn_retransmissions", any_integer("count"));
     table.setter<set_congestion_provider>("set_congestion_provider", text("provider"));
-    table.setter<set_pacing_profile>("set_pacing_profile", text("mode", "off"));
+    table.setter<set_pacing_profile>("set_pacing_profile", text("mode", pacing_mode));
 
     table.setter<set_dynamic_port_range_ipv4>("set_dynamic_port_range_ipv4", enable, integer("start", start),
                                               integer("num", num));
@@ -151,12 +154,13 @@ void bind_adapter(Table& table) {
     table.setter<set_nic_flow_control>("set_nic_flow_control", guid, flag("disable"));
     table.setter<set_nic_advanced_aggressive>("set_nic_advanced_aggressive", guid, flag("enable"));
     table.setter<set_adapter_rss>("set_adapter_rss", guid, flag("enable"));
-    table.setter<set_adapter_eee_green>("set_adapter_eee_green", guid, flag("disable", true));
+    table.setter<set_adapter_eee_green>("set_adapter_eee_green", guid, flag("disable", default_eee_green_disable));
     table.setter<set_interrupt_moderation>("set_interrupt_moderation", guid, flag("disable"));
 
-    table.setter<set_adapter_power_latency>("set_adapter_power_latency", alias, flag("disable", true));
-    table.setter<set_adapter_rss_rsc_ps>("set_adapter_rss_rsc_ps", alias, flag("rss_enable", true),
-                                         flag("rsc_enable", false));
+    table.setter<set_adapter_power_latency>("set_adapter_power_latency", alias,
+                                            flag("disable", default_power_saving_disable));
+    table.setter<set_adapter_rss_rsc_ps>("set_adapter_rss_rsc_ps", alias, flag("rss_enable", default_adapter_rss),
+                                         flag("rsc_enable", default_adapter_rsc));
     table.setter<set_interrupt_affinity>("set_interrupt_affinity", any_text("guid"), any_text("process_name_hint"));
 }
 
@@ -187,12 +191,13 @@ void bind_game(Table& table) {
     table.add("check_extreme_delay_profile", check_extreme_delay_profile, any_guid, checked_app_name);
     table.add("check_extreme_low_latency_profile", check_extreme_low_latency_profile, any_guid, checked_app_name);
 
-    table.setter<kick_minecraft_sessions>("kick_minecraft_sessions", integer("seconds", 2), text("interface_alias", ""),
-                                          flag("aggressive", true));
+    table.setter<kick_minecraft_sessions>("kick_minecraft_sessions", integer("seconds", default_adapter_down_seconds),
+                                          text("interface_alias", ""), flag("aggressive", default_aggressive_kick));
     table.setter<set_timer_resolution>("set_timer_resolution", enable,
                                        any_number("resolution_ms", default_timer_resolution_ms));
     table.setter<boost_process_priority_if_running>("boost_process_priority_if_running",
-                                                    text("process_name", game_executable), text("priority", "high"));
+                                                    text("process_name", game_executable),
+                                                    text("priority", default_process_priority));
     table.setter<set_process_affinity>("set_process_affinity", any_text("process_name"), any_text("affinity_type"));
 }
 

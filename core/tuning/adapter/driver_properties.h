@@ -26,10 +26,12 @@ inline const std::tuple<int, int> default_arguments<set_adapter_properties>{defa
 
 ResultPair set_adapter_rss(Machine& machine, std::string_view guid, bool enable);
 
+inline constexpr bool default_eee_green_disable = true;
+
 /// These four count a missing adapter as a skip, which is a success.
 ResultPair set_nic_flow_control(Machine& machine, std::string_view guid, bool disable);
 ResultPair set_nic_advanced_aggressive(Machine& machine, std::string_view guid, bool enable);
-ResultPair set_adapter_eee_green(Machine& machine, std::string_view guid, bool disable = true);
+ResultPair set_adapter_eee_green(Machine& machine, std::string_view guid, bool disable = default_eee_green_disable);
 ResultPair set_interrupt_moderation(Machine& machine, std::string_view guid, bool disable);
 
 }  // namespace kestrova

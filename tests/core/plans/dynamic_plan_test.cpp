@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "core/foundation/keys.h"
 #include "core/plans/setters.h"
 #include "tests/core/plans/steps.h"
+#include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
@@ -16,6 +19,16 @@ using testing::IsEmpty;
 using testing::IsSupersetOf;
 using testing::Not;
 using DynamicPlan = ApplicationTest;
+
+/// Each description after its step's number; where `before` is given, only those that differ from it.
+std::string numbered(const std::vector<std::string>& descriptions, const std::vector<std::string>& before = {}) {
+    std::string text;
+    for (std::size_t index = 0; index < descriptions.size(); ++index) {
+        if (index < before.size() && descriptions[index] == before[index]) continue;
+        text += fmt::format("    {:>2}  {}\n", index + 1, descriptions[index]);
+    }
+    return text;
+}
 
 TEST_F(DynamicPlan, TheNetworkDecidesTimeoutRetransmissionsAndTimestamps) {
     const double nan = std::nan("");
@@ -79,6 +92,37 @@ TEST_F(DynamicPlan, DescriptionsShowThePlansOwnFiguresInTheCurrentLanguage) {
     app.APP_LANG.set("zh-TW");
     EXPECT_THAT(descriptions_of(generate_dynamic_profile(app, guid, 80, 5, 0, "stability")),
                 IsSupersetOf({"動態埠範圍: 已優化", "RSC: 已啟用", "時間戳: 已禁用"}));
+}
+
+// Every text that a goal or the network picks, in both languages, compared whole with fixtures/dynamic_plans.*.txt.
+TEST_F(DynamicPlan, DescribesEachGoalAsItsFixtureHolds) {
+    const struct {
+        double ping, jitter, loss;
+    } networks[] = {
+        // The dialog's default, where 80 ms is not yet long enough for timestamps.
+        {80, 5, 0},
+        // Long enough to raise a low factor of the timeout, and a loss that adds to both retransmission counts.
+        {200, 20, 3},
+        // What the dialog takes for a ping of 0, which the floors lift to the shortest timeout.
+        {0, 0, 0},
+    };
+    for (const char* language : {"en-US", "zh-TW"}) {
+        app.APP_LANG.set(language);
+        std::string text = fmt::format(
+            "The step descriptions of the dynamic plan, built in {}: for each goal, the whole plan for the first "
+            "network, and for each other network the steps that it describes otherwise.\n",
+            language);
+        for (const char* goal : {"low_latency", "hitreg_priority", "stability", "kb_delay", "balanced"}) {
+            text += fmt::format("\n{}\n", goal);
+            std::vector<std::string> first;
+            for (const auto& [ping, jitter, loss] : networks) {
+                const auto described = descriptions_of(generate_dynamic_profile(app, guid, ping, jitter, loss, goal));
+                text += fmt::format("  ping {}, jitter {}, loss {}\n", ping, jitter, loss) + numbered(described, first);
+                if (first.empty()) first = described;
+            }
+        }
+        expect_fixture(fmt::format("tests/core/plans/fixtures/dynamic_plans.{}.txt", language), text);
+    }
 }
 
 TEST_F(DynamicPlan, ChangesThePcOnlyWhenItIsRun) {

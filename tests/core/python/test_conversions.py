@@ -182,7 +182,48 @@ def test_keywords_and_defaults(core, pc):
     core.set_tcp_retransmission_aggressiveness(max_connect_retx=7)
     stored = pc.registry()[TCPIP]
     assert (stored["TcpMaxDataRetransmissions"], stored["TcpMaxConnectRetransmissions"]) == (3, 7)
-    assert str(inspect.signature(core.set_dynamic_port_range_ipv4)) == "(enable, start=1024, num=64511)"
+
+
+# Every function of the module that has a default, as `inspect` reads it. A call takes what the signature shows.
+SIGNATURES_WITH_DEFAULTS = {
+    "t": "(lang, key, fallback='')",
+    "_run_command": "(words, timeout=None)",
+    "set_tcp_retransmission_aggressiveness": "(max_data_retx=3, max_connect_retx=3)",
+    "set_llmnr": "(disable=True)",
+    "set_ndu_disabled": "(disable=True)",
+    "set_pacing_profile": "(mode='off')",
+    "set_dynamic_port_range_ipv4": "(enable, start=1024, num=64511)",
+    "get_interface_alias_by_guid": "(guid, fallback_name='')",
+    "set_adapter_properties": "(guid, lso_disable, moderation_disable, tcp_checksum_disable, udp_checksum_disable, "
+                              "rx_buffers=512, tx_buffers=512)",
+    "set_adapter_eee_green": "(guid, disable=True)",
+    "set_adapter_power_latency": "(interface_alias, disable=True)",
+    "set_adapter_rss_rsc_ps": "(interface_alias, rss_enable=True, rsc_enable=False)",
+    "check_extreme_delay_profile": "(guid, app_name='javaw.exe')",
+    "check_extreme_low_latency_profile": "(guid, app_name='javaw.exe')",
+    "kick_minecraft_sessions": "(seconds=2, interface_alias='', aggressive=True)",
+    "set_timer_resolution": "(enable, resolution_ms=0.5)",
+    "boost_process_priority_if_running": "(process_name='javaw.exe', priority='high')",
+    "use_settings_now": "(guid, display_name, auto_kick=False, kick_seconds=5)",
+    "_measure_ping": "(host='mc.hypixel.net', count=5, timeout_ms=5000)",
+    "measure_game_latency": "(host='mc.hypixel.net', count=5, timeout=5.0)",
+    "_measure_download_speed": "(url='https://speed.cloudflare.com/__down?bytes=10000000', timeout=15)",
+    "measure_network_profile": "(host, count=10)",
+    "update_hotkey_listener": "(window=None)",
+    "create_shortcut": "(target_path, shortcut_path, description, app_user_model_id=None)",
+    "register_app_for_uninstallation_and_shell_integration":
+        "(install_path, target_exe_path, app_friendly_name='Kestrova Zuredader')",
+    "_try_kill_existing_app": "(process_base_name='KestrovaOptimizer')",
+    "_clean_install_dir_preserving_configs": "(install_path, preserve_exts=['.txt', '.json'])",
+    "listener_lock.acquire": "(blocking=True, timeout=-1)",
+}
+
+
+def test_every_default_is_pinned(core):
+    functions = {name: value for name, value in vars(core).items() if inspect.isbuiltin(value)}
+    functions["listener_lock.acquire"] = core.listener_lock.acquire
+    signatures = {name: str(inspect.signature(function)) for name, function in functions.items()}
+    assert {name: shown for name, shown in signatures.items() if "=" in shown} == SIGNATURES_WITH_DEFAULTS
 
 
 def test_results_keep_their_kinds(core):
