@@ -2,9 +2,11 @@
 
 import json
 import os
+import queue
 import re
 import subprocess
 import sys
+import threading
 import urllib.request
 
 import pytest
@@ -38,6 +40,23 @@ def start(tmp_path):
     for process in started:
         process.kill()
         process.communicate()
+
+
+def first_match(process, pattern, timeout=120):
+    """The first match in the process's output. It is read on a thread, so that a process that hangs before it prints
+    fails the test in time."""
+    found = queue.Queue()
+
+    def read():
+        found.put(next((match[0] for line in process.stdout if (match := re.search(pattern, line))), None))
+
+    threading.Thread(target=read, daemon=True).start()
+    try:
+        match = found.get(timeout=timeout)
+    except queue.Empty:
+        pytest.fail(f"the process printed no {pattern} in {timeout} s")
+    assert match, f"the process ended without printing {pattern}"
+    return match
 
 
 @pytest.fixture
@@ -102,7 +121,7 @@ def test_the_start_block_needs_no_console(server, monkeypatch):
 def test_the_start_block_serves_over_a_socket(start):
     # With port 0 the system picks a free one, which the framework prints.
     process = start("import server; server._start_block()", KO_PORT="0")
-    address = next(found[0] for line in process.stdout if (found := re.search(r"http://127\.0\.0\.1:\d+", line)))
+    address = first_match(process, r"http://127\.0\.0\.1:\d+")
 
     request = urllib.request.Request(f"{address}/api/lang", b'{"lang": "zh-TW"}', {"Origin": "http://localhost:5173"})
     with urllib.request.build_opener(urllib.request.ProxyHandler({})).open(request, timeout=120) as answer:

@@ -5,6 +5,7 @@
 #include "core/desktop/hotkey_editor.h"
 #include "core/plans/status_report.h"
 #include "tests/core/desktop/desktop_fixture.h"
+#include "tests/support/eventually.h"
 
 namespace kestrova {
 namespace {
@@ -75,9 +76,7 @@ TEST_F(Hotkeys, TheEndOfTheProcessWaitsForARunningSwapAndAllowsNoOther) {
     {
         const auto stalled = pc.commands.network.lock();
         swap = std::async(std::launch::async, [&] { execute_hot_swap(app, "profile_stability", {}); });
-        while (pc.console.lines().empty()) {
-            std::this_thread::yield();
-        }
+        ASSERT_TRUE(eventually([&] { return !pc.console.lines().empty(); })) << "the swap never began";
         last_line_at_the_end = std::async(std::launch::async, [&] {
             end_hot_swaps(app);
             return pc.console.lines().back();

@@ -93,8 +93,14 @@ TEST_F(RealCommands, OutputIsReadInTheSystemsCodePage) {
 }
 
 TEST_F(RealCommands, ChildThatOutlastsItsLimitIsEnded) {
-    EXPECT_THAT([&] { commands.run({child, "hang", report}, 1s); }, FailsAs(SystemError::Kind::timed_out));
+    // The child holds its file open from its start, so only its end lets the file go. A limit that passes before the
+    // child has even started, as on a loaded machine, would prove nothing, and is doubled.
+    for (auto limit = 1s; !fs::exists(to_path(report)); limit *= 2) {
+        ASSERT_LE(limit, 16s) << "the child never opened its file";
+        EXPECT_THAT([&] { commands.run({child, "hang", report}, limit); }, FailsAs(SystemError::Kind::timed_out));
+    }
     EXPECT_NO_THROW(fs::remove(to_path(report)));
+    EXPECT_FALSE(fs::exists(to_path(report)));
 }
 
 TEST_F(RealCommands, ChildInheritsNoStrayHandle) {
