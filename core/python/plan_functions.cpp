@@ -78,7 +78,11 @@ void bind_plans(Table& table) {
                         text("display_name"), flag("auto_kick", default_auto_kick),
                         small_integer("kick_seconds", default_kick_seconds));
     table.add("read_netsh_global_status", read_netsh_global_status);
-    table.add("update_status", update_status, any_text("interface_name"), any_text("guid"));
+    // The report does not use the name, so it takes any value unread: one without a text form would raise.
+    const auto status = [](Application& app, py::handle /*interface_name*/, const std::string& guid) {
+        return update_status(app, {}, guid);
+    };
+    table.add("update_status", status, anything("interface_name"), any_text("guid"));
     table.add("check_dns_cache_optimization", check_dns_cache_optimization);
     table.add("check_network_buffer_optimization", check_network_buffer_optimization);
     table.add("check_tcp_connection_optimization", check_tcp_connection_optimization);

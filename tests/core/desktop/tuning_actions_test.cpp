@@ -94,9 +94,12 @@ TEST_F(TuningButtons, ApplyAllStoresTheSwitchesFirstAndRunsNoRefresh) {
 }
 
 TEST_F(TuningButtons, ApplyAllWritesTheNumberThatWasMeantHoweverItWasTyped) {
-    play({enter("-QOS_SCHEDULER-", true), enter("-QOS_DSCP-", " +040 "s), click("-APPLY_ALL-")});
+    play({enter("-QOS_SCHEDULER-", true), enter("-QOS_DSCP-", " +040 "s), enter("-MAX_CONN-", "-0"s),
+          click("-APPLY_ALL-")});
 
     EXPECT_EQ(pc.registry.value(qos_policy_key("javaw.exe"), "DSCP Value"), RegistryValue("40"));
+    // The least that a REG_DWORD holds.
+    EXPECT_EQ(pc.registry.value(keys::tcpip_parameters, "MaxConnectionsPerServer"), RegistryValue(0u));
 }
 
 TEST_F(TuningButtons, ApplyAllRefusesAFieldWithoutAnIntegerBeforeItSavesOrRuns) {

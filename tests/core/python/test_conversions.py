@@ -175,7 +175,10 @@ def test_the_refresh_still_passes_an_interrupt_and_the_report_takes_any_name(cor
         core.use_settings_now(guid, "", Truthless(KeyboardInterrupt()))
     assert pc.commands() == []
     assert str(inspect.signature(core.use_settings_now)) == "(guid, display_name, auto_kick=False, kick_seconds=5)"
-    assert core.update_status(["LAN"], guid) == core.update_status(None, guid) == core.update_status("", guid)
+    report = core.update_status("", guid)
+    assert core.update_status(["LAN"], guid) == core.update_status(None, guid) == report
+    # An integer beyond the digits that Python writes out has no text form, and the report needs none.
+    assert core.update_status(10**5000, guid) == report
 
 
 def test_keywords_and_defaults(core, pc):
