@@ -108,12 +108,15 @@ std::vector<std::string> status_lines(Application& app, const std::string& lang,
 }  // namespace
 
 std::string update_status(Application& app, std::string_view /*interface_name*/, const std::string& guid) {
-    const std::string lang = app.APP_LANG.get();
     try {
-        return join(status_lines(app, lang, guid), "\n");
+        return join(status_lines(app, app.APP_LANG.get(), guid), "\n");
     } catch (const std::exception& error) {
-        return t(lang, "error.status_read_fatal") + "\n" + error.what();
+        return status_read_failure(app, error);
     }
+}
+
+std::string status_read_failure(Application& app, const std::exception& error) {
+    return t(app.APP_LANG.get(), "error.status_read_fatal") + "\n" + error.what();
 }
 
 }  // namespace kestrova

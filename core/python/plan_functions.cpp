@@ -78,11 +78,18 @@ void bind_plans(Table& table) {
                         text("display_name"), flag("auto_kick", default_auto_kick),
                         small_integer("kick_seconds", default_kick_seconds));
     table.add("read_netsh_global_status", read_netsh_global_status);
-    // The report does not use the name, so it takes any value unread: one without a text form would raise.
-    const auto status = [](Application& app, py::handle /*interface_name*/, const std::string& guid) {
-        return update_status(app, {}, guid);
+    // The report does not use the name, so it takes any value unread: one without a text form would raise. A GUID
+    // without one is reported in the report's place, as any other error of the report is.
+    const auto status = [](Application& app, py::handle /*interface_name*/, py::handle guid) {
+        std::string text;
+        try {
+            text = taken(any_text("guid"), guid);
+        } catch (const Refusal& refusal) {
+            return status_read_failure(app, refusal);
+        }
+        return update_status(app, {}, text);
     };
-    table.add("update_status", status, anything("interface_name"), any_text("guid"));
+    table.add("update_status", status, anything("interface_name"), anything("guid"));
     table.add("check_dns_cache_optimization", check_dns_cache_optimization);
     table.add("check_network_buffer_optimization", check_network_buffer_optimization);
     table.add("check_tcp_connection_optimization", check_tcp_connection_optimization);

@@ -179,6 +179,8 @@ def test_the_refresh_still_passes_an_interrupt_and_the_report_takes_any_name(cor
     assert core.update_status(["LAN"], guid) == core.update_status(None, guid) == report
     # An integer beyond the digits that Python writes out has no text form, and the report needs none.
     assert core.update_status(10**5000, guid) == report
+    # A GUID without one is reported in the report's place, never raised.
+    assert core.update_status("", 10**5000).startswith("讀取狀態時發生致命錯誤：\nArgument 'guid': Exceeds the limit")
 
 
 def test_keywords_and_defaults(core, pc):
