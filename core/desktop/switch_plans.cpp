@@ -1,12 +1,12 @@
 #include "core/desktop/switch_plans.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
+#include <stdexcept>
 
 #include "core/plans/setters.h"
 #include "core/tuning/adapter/cmdlets.h"
 #include "core/tuning/game/executables.h"
+#include "platform/registry.h"
 
 namespace kestrova::desktop {
 namespace {
@@ -45,10 +45,13 @@ Operations restoring_first(std::vector<SwitchStep> steps) {
 
 /// Its setter writes it as a REG_DWORD, which would refuse any other number only after the steps before it had run.
 bool fits_dword(const LooseInteger& number) {
-    constexpr std::int64_t largest = std::numeric_limits<std::uint32_t>::max();
     if (!number.valid()) return false;
-    const std::int64_t clamped = number.clamp(-1, largest + 1);
-    return clamped >= 0 && clamped <= largest;
+    try {
+        as_dword(number.value());
+        return true;
+    } catch (const std::out_of_range&) {
+        return false;
+    }
 }
 
 }  // namespace
