@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/error.h"
 #include "platform/strings.h"
 #include "platform/system.h"
 
@@ -71,16 +72,68 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
     if (!file) throw_file_error(path);
 }
 
-void replace_contents(System& system, const std::string& file, std::string_view bytes) {
-    // Another process may be writing too, so each call has a sibling of its own.
-    const std::filesystem::path sibling = to_path(file + '.' + std::to_string(std::random_device()()) + ".tmp");
-    try {
-        write_file(sibling, bytes);
-        system.replace_file(sibling, to_path(file));
-    } catch (const std::exception&) {
+namespace {
+
+/// A file of its own beside `file`, since another process may be writing beside it too. Removed when it is dropped.
+class Sibling {
+public:
+    Sibling(const std::string& file, std::string_view bytes)
+        : path_(to_path(file + '.' + std::to_string(std::random_device()()) + ".tmp")) {
+        try {
+            write_file(path_, bytes);
+        } catch (const std::exception&) {
+            drop();
+            throw;
+        }
+    }
+    ~Sibling() { drop(); }
+    Sibling(const Sibling&) = delete;
+    Sibling& operator=(const Sibling&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    void drop() const {
         std::error_code ignored;
-        std::filesystem::remove(sibling, ignored);
-        throw;
+        std::filesystem::remove(path_, ignored);
+    }
+
+    std::filesystem::path path_;
+};
+
+bool is_refusal(const std::exception& error) {
+    const auto* system_error = dynamic_cast<const SystemError*>(&error);
+    return system_error != nullptr && system_error->kind() == SystemError::Kind::refused;
+}
+
+}  // namespace
+
+void replace_contents(System& system, const std::string& file, std::string_view bytes) {
+    const Sibling sibling(file, bytes);
+    const auto deadline = system.now() + held_file_patience;
+    while (true) {
+        try {
+            system.replace_file(sibling.path(), to_path(file));
+            return;
+        } catch (const std::exception& error) {
+            if (!is_refusal(error) || system.now() >= deadline) throw;
+        }
+        system.wait(held_file_pause);
+    }
+}
+
+std::string place_contents(System& system, const std::function<std::string(int)>& name, int count,
+                           std::string_view bytes) {
+    const Sibling sibling(name(1), bytes);
+    for (int index = 1;; ++index) {
+        const std::string target = name(index);
+        if (path_exists(target) && index < count) continue;
+        try {
+            system.place_file(sibling.path(), to_path(target));
+            return target;
+        } catch (const std::exception&) {
+            if (index >= count) throw;
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 
 // Files on the real disk, named by UTF-8 texts. Failures throw.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,17 @@ std::string read_file(const std::filesystem::path& path);
 /// Writes the bytes as they are, in place of any file of that name.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
-/// Writes a sibling and renames it over the file, so that a failure leaves an earlier file whole.
+/// How long a file that another process has open is tried again before the call fails, and the pause between tries.
+inline constexpr std::chrono::milliseconds held_file_patience{1000};
+inline constexpr std::chrono::milliseconds held_file_pause{20};
+
+/// Writes a sibling and renames it over the file, so that a failure leaves an earlier file whole. A refused rename,
+/// as while another process reads the file, is tried again for `held_file_patience`.
 void replace_contents(System& system, const std::string& file, std::string_view bytes);
+
+/// Writes the bytes under the first of `name(1)` to `name(count)` that nothing has taken, and gives that name. A name
+/// that is in the way, or that refuses the file, is passed over; when all are, the last failure passes through.
+std::string place_contents(System& system, const std::function<std::string(int)>& name, int count,
+                           std::string_view bytes);
 
 }  // namespace kestrova

@@ -28,7 +28,7 @@ void on_hotkey_applied(WindowState& state) {
 
 void rebuild_in_color(WindowState& state, const ui::Color& color) {
     state.current_settings[background_color_key] = color;
-    _save_user_settings(state.app, state.current_settings);
+    save_window_settings(state, state.current_settings);
     state.rebuild = true;
 }
 
@@ -58,7 +58,7 @@ void on_interface_chosen(WindowState& state) {
     state.app.machine.console.print("[網卡已選擇] 熱切換功能將對 [" + state.selected_interface_name + "] 生效。");
     state.current_settings[interface_key] = state.selected_interface_name;
     state.current_settings["-INTERFACE_GUID-"] = *state.selected_guid;
-    _save_user_settings(state.app, state.current_settings);
+    save_window_settings(state, state.current_settings);
     show_status(state);
 }
 

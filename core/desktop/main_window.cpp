@@ -21,7 +21,9 @@ std::string preselected_interface(const InitialValues& initial, const NetworkInt
 
 WindowState open_main_window(Application& app, const NetworkInterfaces& interfaces, const ui::Values& last_values) {
     WindowState state{.app = app, .interfaces = interfaces, .current_settings = _get_default_settings()};
-    state.current_settings.update(_load_user_settings(app));
+    const StoredSettings stored = load_stored_settings(app);
+    state.current_settings.update(stored.settings);
+    state.settings_read = stored.found;
     const InitialValues initial(last_values, state.current_settings);
     state.MAIN_BG_COLOR = initial.background_color();
     select_interface(state, preselected_interface(initial, interfaces));
@@ -45,7 +47,7 @@ void run_main_windows(Application& app, const NetworkInterfaces& interfaces) {
         WindowState state = open_main_window(app, interfaces, last_values);
         run_event_loop(state);
         state.window->close();
-        _save_user_settings(app, with_window_values(state.current_settings, state.values));
+        save_window_settings(state, with_window_values(state.current_settings, state.values));
         if (!state.rebuild) return;
         last_values = std::move(state.values);
     }

@@ -21,7 +21,7 @@ void preset_slider(WindowState& state, const SliderControl& slider, int preset) 
 }
 
 void save_all_settings(WindowState& state) {
-    _save_user_settings(state.app, with_window_values(state.current_settings, state.values));
+    save_window_settings(state, with_window_values(state.current_settings, state.values));
 }
 
 }  // namespace

@@ -42,9 +42,13 @@ void refresh_and_show_status(WindowState& state) {
     show_output(state, selected_status(state) + "\n\n[Use Settings]\n" + refresh.msg);
 }
 
+bool save_window_settings(WindowState& state, const Json& settings) {
+    return save_loaded_settings(state.app, state.settings_read, settings);
+}
+
 void save_active_profile(WindowState& state, std::string_view profile) {
     state.current_settings["active_profile"] = profile;
-    _save_user_settings(state.app, state.current_settings);
+    save_window_settings(state, state.current_settings);
 }
 
 }  // namespace kestrova::desktop

@@ -16,6 +16,8 @@ struct WindowState {
     const NetworkInterfaces& interfaces;
     /// The defaults, overlaid by the settings file and by the handlers' changes.
     Json current_settings;
+    /// What the load of `current_settings` found: after a file that could not be read, the window saves nothing.
+    SettingsFile settings_read = SettingsFile::missing;
     ui::Color MAIN_BG_COLOR;
     std::unique_ptr<ui::Window> window;
     /// The latest known value of each element. It is stored when the window closes, and carried into the next one.
@@ -38,6 +40,9 @@ void show_status(WindowState& state);
 ResultPair refresh_adapter(WindowState& state);
 /// Runs the refresh, and shows the report with the refresh's log below it.
 void refresh_and_show_status(WindowState& state);
+
+/// Saves what the window holds, unless its settings rest on a file that could not be read.
+bool save_window_settings(WindowState& state, const Json& settings);
 
 /// Saves `current_settings` with this profile as the active one; the report names it from then on.
 void save_active_profile(WindowState& state, std::string_view profile);

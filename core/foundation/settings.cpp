@@ -5,6 +5,7 @@
 #include "core/foundation/constants.h"
 #include "platform/files.h"
 #include "platform/strings.h"
+#include "platform/system.h"
 
 namespace kestrova {
 namespace {
@@ -44,14 +45,29 @@ bool loads(const std::string& bytes) {
     }
 }
 
+/// Copies beyond this many broken files are not made, and the save fails.
+constexpr int most_broken_copies = 1000;
+
+/// The bytes of the file, read again while it is refused for `settings_read_patience`. Nothing when it is missing.
+std::optional<std::string> read_settings_file(Machine& machine, const std::string& file) {
+    const auto deadline = machine.system.now() + settings_read_patience;
+    while (true) {
+        try {
+            return machine.system.read_shared(to_path(file));
+        } catch (const std::exception&) {
+            if (machine.system.now() >= deadline) throw;
+        }
+        machine.system.wait(held_file_pause);
+    }
+}
+
 /// Copies a file that would load as empty beside it, before a save replaces it. One that cannot be read throws: what it
 /// holds cannot be kept, and a save must not destroy what it never saw.
 void keep_unloadable(Application& app, const std::string& file) {
-    if (!path_exists(file)) return;
-    const std::string bytes = read_file(to_path(file));
-    if (loads(bytes)) return;
-    const std::string kept = file + ".broken";
-    replace_contents(app.machine.system, kept, bytes);
+    const std::optional<std::string> bytes = read_settings_file(app.machine, file);
+    if (!bytes || loads(*bytes)) return;
+    const auto name = [&file](int n) { return broken_settings_copy(file, n); };
+    const std::string kept = place_contents(app.machine.system, name, most_broken_copies, *bytes);
     app.machine.console.print("無法載入的設定檔案已保留為: " + kept);
 }
 
@@ -145,22 +161,36 @@ Json _get_default_settings() {
     };
 }
 
-Json _load_user_settings(Application& app) {
+StoredSettings load_stored_settings(Application& app) {
     const std::scoped_lock lock(app.settings_lock);
     _ensure_settings_dir(app);
     const std::string file = app.folders.get().SETTINGS_FILE;
-    if (!path_exists(file)) {
-        app.machine.console.print("設定檔案不存在，將使用預設值: " + file);
-        return Json::object();
+    System& system = app.machine.system;
+    const auto deadline = system.now() + settings_read_patience;
+    while (true) {
+        StoredSettings failed{.found = SettingsFile::unreadable};
+        try {
+            const std::optional<std::string> bytes = system.read_shared(to_path(file));
+            if (!bytes) {
+                app.machine.console.print("設定檔案不存在，將使用預設值: " + file);
+                return {};
+            }
+            failed.found = SettingsFile::unloadable;
+            StoredSettings stored{.settings = parse_settings(*bytes), .found = SettingsFile::loaded};
+            app.machine.console.print("已載入設定檔案: " + file);
+            return stored;
+        } catch (const std::exception& error) {
+            if (system.now() >= deadline) {
+                print_failure(app, "載入設定失敗: ", error);
+                return failed;
+            }
+        }
+        system.wait(held_file_pause);
     }
-    try {
-        Json settings = parse_settings(read_file(to_path(file)));
-        app.machine.console.print("已載入設定檔案: " + file);
-        return settings;
-    } catch (const std::exception& error) {
-        print_failure(app, "載入設定失敗: ", error);
-        return Json::object();
-    }
+}
+
+Json _load_user_settings(Application& app) {
+    return load_stored_settings(app).settings;
 }
 
 bool _save_user_settings(Application& app, const Json& settings) {
@@ -179,11 +209,22 @@ bool _save_user_settings(Application& app, const Json& settings) {
     return true;
 }
 
+bool save_loaded_settings(Application& app, SettingsFile loaded, const Json& settings) {
+    if (loaded != SettingsFile::unreadable) return _save_user_settings(app, settings);
+    print_save_failure(app, std::runtime_error(unread_settings_reason));
+    return false;
+}
+
+std::string broken_settings_copy(const std::string& settings_file, int n) {
+    return settings_file + ".broken" + (n > 1 ? "." + std::to_string(n) : "");
+}
+
 bool update_user_settings(Application& app, const std::function<void(Json&)>& change) {
     const std::scoped_lock lock(app.settings_lock);
-    Json settings = _load_user_settings(app);
-    change(settings);
-    return _save_user_settings(app, settings);
+    StoredSettings stored = load_stored_settings(app);
+    if (stored.found == SettingsFile::unreadable) return save_loaded_settings(app, stored.found, stored.settings);
+    change(stored.settings);
+    return _save_user_settings(app, stored.settings);
 }
 
 }  // namespace kestrova

@@ -37,11 +37,25 @@ auto saving(Application& app) {
     };
 }
 
+/// What the engine's load last found on this thread; nothing before it or after a load of a replacement.
+thread_local std::optional<SettingsFile> last_found;
+
+Json loading(Application& app) {
+    StoredSettings stored = load_stored_settings(app);
+    last_found = stored.found;
+    return std::move(stored.settings);
+}
+
 /// Loads and saves with what the module binds now, so that a launcher's replacements hold for the backend's changes.
+/// A load that could not read the file saves nothing.
 auto updating(Table& table) {
-    return [&table](const py::dict& changes) {
+    return [&table](const py::dict& changes) -> py::object {
         const auto lock = without_python([&] { return std::unique_lock(table.app.settings_lock); });
+        last_found.reset();
         const py::object settings = call(table.module.attr("_load_user_settings"));
+        if (last_found == SettingsFile::unreadable) {
+            return py::bool_(without_python([&] { return save_loaded_settings(table.app, *last_found, {}); }));
+        }
         call(settings.attr("update"), changes);
         return call(table.module.attr("_save_user_settings"), settings);
     };
@@ -49,7 +63,7 @@ auto updating(Table& table) {
 
 void bind_settings(Table& table) {
     table.add("_ensure_settings_dir", _ensure_settings_dir);
-    table.add("_load_user_settings", _load_user_settings);
+    table.add("_load_user_settings", loading);
     table.define("_get_default_settings", _get_default_settings);
     table.define("_save_user_settings", saving(table.app), dictionary("settings"));
     table.define("_update_user_settings", updating(table), dictionary("changes"));

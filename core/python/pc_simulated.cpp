@@ -184,6 +184,13 @@ py::object controls_of(SimulatedPc& simulation) {
     define_unlocked(
         controls, "deny", [&pc](const KeyPath& key) { pc.registry.deny(key); }, registry_key("key"));
     define_unlocked(controls, "commands", [&pc] { return pc.commands.journal(); });
+    // As while another program has a file open: the coming reads of a file, and renames over one, are refused.
+    const auto hold_files = [&pc](std::int64_t reads, std::int64_t replaces) {
+        const auto system = pc.system.state.lock();
+        system->refused_reads = narrowed<int>(reads);
+        system->refused_replaces = narrowed<int>(replaces);
+    };
+    define_unlocked(controls, "hold_files", hold_files, small_integer("reads"), small_integer("replaces", 0));
     define_unlocked(controls, "answer", answer, text("fragment"), outcome("status"), tool_output("stdout", ""),
                     tool_output("stderr", ""));
     return controls;

@@ -14,6 +14,11 @@ inline SystemError access_denied() {
     return {SystemError::Kind::refused, 5, "Access is denied."};
 }
 
+inline SystemError sharing_violation() {
+    return {SystemError::Kind::refused, 32,
+            "The process cannot access the file because it is being used by another process."};
+}
+
 inline SystemError timed_out() {
     return {SystemError::Kind::timed_out, 1460, "This operation returned because the timeout period expired."};
 }

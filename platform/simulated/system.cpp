@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/error.h"
+#include "platform/files.h"
+#include "platform/simulated/errors.h"
 #include "platform/strings.h"
 
 namespace kestrova::simulated {
@@ -41,9 +43,35 @@ void System::notify_shell() {
     record("notify_shell");
 }
 
+void System::check_held(int State::*refusals) {
+    const auto locked = state.lock();
+    int& left = (*locked).*refusals;
+    if (left <= 0) return;
+    --left;
+    throw sharing_violation();
+}
+
 void System::replace_file(const std::filesystem::path& source, const std::filesystem::path& target) {
     check("replace_file");
+    check_held(&State::refused_replaces);
     std::filesystem::rename(source, target);
+}
+
+void System::place_file(const std::filesystem::path& source, const std::filesystem::path& target) {
+    check("place_file");
+    // A second link fails where the name is taken, which a rename would replace.
+    std::filesystem::create_hard_link(source, target);
+    std::filesystem::remove(source);
+}
+
+std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
+    check("read_shared");
+    check_held(&State::refused_reads);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (std::filesystem::is_directory(status)) throw access_denied();
+    return read_file(file);
 }
 
 bool System::is_link(const std::filesystem::path& path) {

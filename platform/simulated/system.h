@@ -28,6 +28,11 @@ public:
         /// Whether real time moves the clock too.
         bool clock_runs = false;
 
+        /// How many of the coming reads of a file, and of the coming renames over one, are refused, as Windows refuses
+        /// them while another process has the file open.
+        int refused_reads = 0;
+        int refused_replaces = 0;
+
         /// Names of the operations that throw, such as "notify_shell".
         std::set<std::string> broken;
         /// Each call that has an effect, with its arguments behind blanks: "begin_timer_period 1", "wait 500".
@@ -42,8 +47,11 @@ public:
     std::string locale() override;
     void add_font(const std::string& file, std::uint32_t flags) override;
     void notify_shell() override;
-    /// Renames on the real disk.
+    /// These three work on the real disk.
     void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
+    void place_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
+    /// A folder is refused, as Windows refuses to open one as a file.
+    std::optional<std::string> read_shared(const std::filesystem::path& file) override;
     bool is_link(const std::filesystem::path& path) override;
     bool is_admin() override;
     void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
@@ -62,6 +70,8 @@ public:
 
 private:
     void check(const std::string& operation);
+    /// Throws a sharing violation while `refusals` is above zero, and counts it down.
+    void check_held(int State::*refusals);
     void record(const std::string& operation, const std::string& arguments = {});
 };
 

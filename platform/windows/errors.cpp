@@ -14,6 +14,8 @@ SystemError::Kind kind_of(std::uint32_t code) {
         case ERROR_PATH_NOT_FOUND:
             return SystemError::Kind::missing;
         case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
             return SystemError::Kind::refused;
         case ERROR_TIMEOUT:
             return SystemError::Kind::timed_out;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <thread>
+#include <utility>
 
 #include "platform/windows/elevation.h"
 #include "platform/windows/handles.h"
@@ -36,6 +37,23 @@ std::string address_text(const ADDRINFOW& entry) {
     return narrow(check(InetNtopW(AF_INET, &address, text.data(), text.size())));
 }
 
+void flush(const std::filesystem::path& file) {
+    const KernelHandle opened =
+        own(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    check(FlushFileBuffers(opened.get()));
+}
+
+std::string read_to_end(HANDLE file) {
+    std::string bytes;
+    std::array<char, 16384> block;
+    DWORD read = 0;
+    do {
+        check(ReadFile(file, block.data(), block.size(), &read, nullptr));
+        bytes.append(block.data(), read);
+    } while (read != 0);
+    return bytes;
+}
+
 }  // namespace
 
 std::optional<std::string> System::special_folder(int csidl) {
@@ -59,11 +77,35 @@ void System::notify_shell() {
 }
 
 void System::replace_file(const std::filesystem::path& source, const std::filesystem::path& target) {
-    KernelHandle file =
-        own(CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    check(FlushFileBuffers(file.get()));
-    file.reset();
+    flush(source);
     check(MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
+void System::place_file(const std::filesystem::path& source, const std::filesystem::path& target) {
+    flush(source);
+    check(MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH));
+}
+
+std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
+    constexpr DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE opened =
+        CreateFileW(file.c_str(), GENERIC_READ, everything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        throw_error(error);
+    }
+    const KernelHandle owner(opened);
+    // Another process may write the file while it is read: then it is read again from the start.
+    std::string bytes;
+    for (int round = 0; round < 3; ++round) {
+        bytes = read_to_end(opened);
+        LARGE_INTEGER size{};
+        check(GetFileSizeEx(opened, &size));
+        if (std::cmp_equal(size.QuadPart, bytes.size())) break;
+        check(SetFilePointerEx(opened, {}, nullptr, FILE_BEGIN));
+    }
+    return bytes;
 }
 
 bool System::is_link(const std::filesystem::path& path) {

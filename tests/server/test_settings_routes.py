@@ -77,3 +77,27 @@ def test_only_the_settings_route_fails_with_the_file(api, refusal, core, guid, u
     assert api("/api/lang", lang="en-US") == {"lang": core.APP_LANG}
     assert api("/api/settings/apply-sliders", guid=guid)["errors"] == [
         "The settings could not be saved, so a reset will not undo this change."]
+
+
+def test_a_file_that_another_program_holds_is_replaced_by_no_change_that_rests_on_its_load(
+        api, client, core, pc, stored, guid, capsys):
+    player = {"hotkeys": {"profile_stability": "f9"}, "-RSS-": True, "APP_LANG": "zh-TW"}
+    core._save_user_settings(player)
+    pc.hold_files(1_000_000)
+    assert api("/api/lang", lang="en-US") == {"lang": "en-US"}
+    assert api("/api/settings/apply-sliders", guid=guid)["errors"] == [
+        "The settings could not be saved, so a reset will not undo this change."]
+    assert core._update_user_settings({"mine": 1}) is False
+    assert client.post("/api/settings/user", json={"a": 1}).status_code == 500
+    pc.hold_files(0)
+    assert stored() == player
+    assert "保存設定失敗: the settings file could not be read, so it is left as it is until it can be" in (
+        capsys.readouterr().out.splitlines())
+
+    # Refused for a moment only, as while another process renames the file into place, every change is saved.
+    pc.hold_files(3)
+    assert api("/api/lang", lang="en-US") == {"lang": "en-US"}
+    assert stored() == {**player, "APP_LANG": "en-US"}
+    pc.hold_files(3, 3)
+    assert api("/api/settings/user", a=1) is None
+    assert stored() == {"a": 1}

@@ -178,6 +178,25 @@ TEST_F(MainWindow, ShowsWhatItCanOfAHandEditedFile) {
     }
 }
 
+TEST_F(MainWindow, AWindowThatCouldNotReadTheSettingsSavesNothingOverThem) {
+    store({{"-ECN-", true}, {"hotkeys", {{"profile_stability", "f9"}}}, {"APP_LANG", "en-US"}});
+    const std::string before = read_file(to_path(settings_file()));
+    pc.system.state.lock()->refused_reads = 1'000'000;
+    play({enter("-ECN-", false), enter("-INTERFACE-", wireless.description), enter("-COLOR-HEX-", "#aa0000"s),
+          click("-PROFILE_STABILITY-")});
+    pc.system.state.lock()->refused_reads = 0;
+
+    EXPECT_EQ(toolkit.screens.size(), 2u);
+    EXPECT_EQ(read_file(to_path(settings_file())), before);
+    EXPECT_THAT(pc.console.lines(), Contains("保存設定失敗: "s + unread_settings_reason).Times(Ge(3)));
+
+    // Once the file can be read, the window shows it, and saves again.
+    play({enter("-RSS-", true)});
+    EXPECT_EQ(last_screen().shown("-ECN-"), ui::Value(true));
+    EXPECT_EQ(stored()["-RSS-"], true);
+    EXPECT_EQ(stored()["hotkeys"], Json({{"profile_stability", "f9"}}));
+}
+
 TEST_F(MainWindow, AColourRebuildsTheWindowWithEverythingThatItShowed) {
     play({enter("-MAX_SYNRETX-", true), enter("-OUTPUT-", "my notes"s), enter("-COLOR-HEX-", ""s),
           enter("-COLOR-HEX-", "None"s), enter("-COLOR-HEX-", "#01143B"s), enter("-COLOR-HEX-", "#aa0000"s),

@@ -10,21 +10,35 @@
 namespace kestrova {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::StartsWith;
 
 class SettingsTest : public ApplicationTest {
 protected:
     std::string stored() const { return read_file(to_path(file)); }
-    std::optional<std::string> kept_copy() const {
-        return path_exists(kept) ? std::optional(read_file(to_path(kept))) : std::nullopt;
+    std::optional<std::string> kept_copy(int n = 1) const {
+        const std::string copy = broken_settings_copy(file, n);
+        return path_exists(copy) ? std::optional(read_file(to_path(copy))) : std::nullopt;
     }
+    void hold(int reads, int replaces = 0) {
+        const auto system = pc.system.state.lock();
+        system->refused_reads = reads;
+        system->refused_replaces = replaces;
+    }
+    std::int64_t waits() const { return std::ranges::count(pc.system.journal(), "wait 20"); }
     std::size_t entries() const { return std::distance(std::filesystem::directory_iterator(to_path(folder)), {}); }
 
     const std::string folder = app.folders.get().SETTINGS_DIR;
     const std::string file = app.folders.get().SETTINGS_FILE;
-    const std::string kept = file + ".broken";
 };
+
+/// How often a file is read before a load gives up: once, and again after each pause of the patience. The simulated
+/// clock adds in floating point, and so may fall short of the deadline by a hair, for one more.
+const auto reads_of_patience =
+    testing::AnyOf(settings_read_patience / held_file_pause + 1, settings_read_patience / held_file_pause + 2);
+const auto renames_of_patience =
+    testing::AnyOf(held_file_patience / held_file_pause + 1, held_file_patience / held_file_pause + 2);
 
 TEST_F(SettingsTest, TheFirstLoadMakesTheFolderButNoFile) {
     EXPECT_EQ(_load_user_settings(app), Json::object());
@@ -42,30 +56,46 @@ TEST_F(SettingsTest, TheFileKeepsOrderKindsAndChineseText) {
     EXPECT_EQ(loaded.size(), 48U);
 }
 
-TEST_F(SettingsTest, ABrokenFileLoadsAsEmptyAndIsKeptByTheSaveThatReplacesIt) {
+TEST_F(SettingsTest, EveryBrokenFileLoadsAsEmptyAfterItsPatienceAndIsKeptByTheSaveThatReplacesIt) {
     _ensure_settings_dir(app);
     const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"b\":1}";
     using namespace std::string_literals;
-    std::optional<std::string> earlier;
-    for (const std::string& text :
-         std::vector<std::string>{"", "{\"a\":", "[1]", "null", "{\"a\":\"\xff\"}", deep, "{\"a\": 1}\0{\"b\": 2}"s,
-                                  "{\"a\": 1} \0"s, "{\"a\": 1} x", "\xEF\xBB\xBF{\"a\": 1}"}) {
+    const std::vector<std::string> texts{"",
+                                         "{\"a\":",
+                                         "[1]",
+                                         "null",
+                                         "{\"a\":\"\xff\"}",
+                                         deep,
+                                         "{\"a\": 1}\0{\"b\": 2}"s,
+                                         "{\"a\": 1} \0"s,
+                                         "{\"a\": 1} x",
+                                         "\xEF\xBB\xBF{\"a\": 1}"};
+    for (int n = 1; const std::string& text : texts) {
         write_file(to_path(file), text);
         pc.console.clear();
-        EXPECT_EQ(_load_user_settings(app), Json::object());
+        pc.system.state.lock()->journal.clear();
+        EXPECT_EQ(load_stored_settings(app).found, SettingsFile::unloadable);
         EXPECT_THAT(pc.console.lines(),
                     ElementsAre(AllOf(StartsWith("載入設定失敗: "), testing::Truly(is_valid_utf8))));
+        EXPECT_THAT(waits() + 1, reads_of_patience);
         EXPECT_EQ(stored(), text);
-        EXPECT_EQ(kept_copy(), earlier);
+        EXPECT_EQ(kept_copy(n), std::nullopt);
 
         pc.console.clear();
-        ASSERT_TRUE(_save_user_settings(app, {{"saved", text.size()}}));
-        EXPECT_THAT(pc.console.lines(), ElementsAre("無法載入的設定檔案已保留為: " + kept, "設定已保存到: " + file));
-        EXPECT_EQ(kept_copy(), text);
-        earlier = text;
+        ASSERT_TRUE(update_user_settings(app, [&](Json& settings) { settings["saved"] = text.size(); }));
+        const std::string kept = broken_settings_copy(file, n);
+        EXPECT_THAT(pc.console.lines(),
+                    testing::IsSupersetOf({"無法載入的設定檔案已保留為: " + kept, "設定已保存到: " + file}));
+        EXPECT_EQ(kept_copy(n), text);
         EXPECT_EQ(_load_user_settings(app), (Json{{"saved", text.size()}}));
-        EXPECT_EQ(entries(), 2U);
+        EXPECT_EQ(entries(), n + 1U);
+        ++n;
     }
+    for (int n = 1; const std::string& text : texts) {
+        EXPECT_EQ(kept_copy(n++), text);
+    }
+    EXPECT_EQ(broken_settings_copy(file, 1), file + ".broken");
+    EXPECT_EQ(broken_settings_copy(file, 2), file + ".broken.2");
 }
 
 TEST_F(SettingsTest, OnlyAFileThatDoesNotLoadIsKept) {
@@ -78,17 +108,98 @@ TEST_F(SettingsTest, OnlyAFileThatDoesNotLoadIsKept) {
     EXPECT_EQ(entries(), 1U);
 }
 
+TEST_F(SettingsTest, ANameInTheWayOfTheCopyIsPassedOver) {
+    _ensure_settings_dir(app);
+    const std::string broken = "{\"hotkeys\": {\"profile_stability\": \"f9\"},}";
+    std::filesystem::create_directory(to_path(broken_settings_copy(file, 1)));
+    write_file(to_path(broken_settings_copy(file, 2)), "an earlier copy");
+    write_file(to_path(file), broken);
+
+    EXPECT_TRUE(_save_user_settings(app, Json::object()));
+    EXPECT_TRUE(std::filesystem::is_empty(to_path(broken_settings_copy(file, 1))));
+    EXPECT_EQ(kept_copy(2), "an earlier copy");
+    EXPECT_EQ(kept_copy(3), broken);
+    EXPECT_EQ(stored(), "{}");
+}
+
 TEST_F(SettingsTest, ABrokenFileThatCannotBeKeptIsNotReplaced) {
     _ensure_settings_dir(app);
     write_file(to_path(file), "{\"hotkeys\": {\"profile_stability\": \"f9\"},}");
-    std::filesystem::create_directory(to_path(kept));
+    pc.system.state.lock()->broken = {"place_file"};
 
     EXPECT_FALSE(_save_user_settings(app, Json::object()));
     EXPECT_FALSE(update_user_settings(app, [](Json& settings) { settings["changed"] = true; }));
     EXPECT_EQ(stored(), "{\"hotkeys\": {\"profile_stability\": \"f9\"},}");
-    EXPECT_TRUE(std::filesystem::is_empty(to_path(kept)));
-    EXPECT_EQ(entries(), 2U);
+    EXPECT_EQ(entries(), 1U);
     EXPECT_THAT(pc.console.lines(), testing::Contains(StartsWith("保存設定失敗: ")).Times(2));
+}
+
+TEST_F(SettingsTest, AReadRefusedForAMomentIsTriedAgain) {
+    const Json hotkeys{{"hotkeys", {{"profile_stability", "f9"}}}};
+    ASSERT_TRUE(_save_user_settings(app, hotkeys));
+    pc.console.clear();
+    hold(3);
+    EXPECT_EQ(load_stored_settings(app).settings, hotkeys);
+    EXPECT_THAT(pc.console.lines(), ElementsAre("已載入設定檔案: " + file));
+    EXPECT_EQ(waits(), 3);
+
+    hold(3);
+    EXPECT_TRUE(update_user_settings(app, [](Json& settings) { settings["-ECN-"] = true; }));
+    EXPECT_EQ(_load_user_settings(app), (Json{{"hotkeys", {{"profile_stability", "f9"}}}, {"-ECN-", true}}));
+}
+
+TEST_F(SettingsTest, AFileRefusedForLongerIsReplacedOnlyByASaveThatDoesNotRestOnTheLoad) {
+    const std::string before = "{\r\n  \"hotkeys\": {\r\n    \"profile_stability\": \"f9\"\r\n  }\r\n}";
+    ASSERT_TRUE(_save_user_settings(app, Json::parse(before)));
+    pc.console.clear();
+    hold(1000);
+    const StoredSettings refused = load_stored_settings(app);
+    EXPECT_THAT(1000 - pc.system.state.lock()->refused_reads, reads_of_patience);
+    EXPECT_EQ(refused.found, SettingsFile::unreadable);
+    EXPECT_EQ(refused.settings, Json::object());
+    EXPECT_THAT(pc.console.lines(),
+                ElementsAre("載入設定失敗: [WinError 32] The process cannot access the file because it is being used "
+                            "by another process."));
+
+    // The update stops at its load, and the window's save at the load that it rests on.
+    hold(1000);
+    pc.console.clear();
+    EXPECT_FALSE(update_user_settings(app, [](Json&) { ADD_FAILURE() << "changed what was never read"; }));
+    hold(0);
+    EXPECT_FALSE(save_loaded_settings(app, SettingsFile::unreadable, {{"-ECN-", true}}));
+    const std::string held_back = std::string("保存設定失敗: ") + unread_settings_reason;
+    EXPECT_THAT(pc.console.lines(), AllOf(Contains(StartsWith("載入設定失敗: ")), Contains(held_back).Times(2)));
+    EXPECT_EQ(stored(), before);
+
+    // A save of settings that were not loaded from it replaces it, once it can be read.
+    EXPECT_TRUE(save_loaded_settings(app, SettingsFile::missing, {{"-ECN-", true}}));
+    hold(1000);
+    EXPECT_FALSE(_save_user_settings(app, {{"-ECN-", false}}));
+    hold(0);
+    EXPECT_EQ(_load_user_settings(app), (Json{{"-ECN-", true}}));
+    EXPECT_EQ(entries(), 1U);
+}
+
+TEST_F(SettingsTest, ARefusedRenameIsTriedAgainForItsPatience) {
+    ASSERT_TRUE(_save_user_settings(app, {{"kept", true}}));
+    hold(0, 5);
+    EXPECT_TRUE(_save_user_settings(app, {{"kept", false}}));
+    EXPECT_EQ(waits(), 5);
+    EXPECT_EQ(_load_user_settings(app), (Json{{"kept", false}}));
+
+    hold(0, 1000);
+    pc.console.clear();
+    EXPECT_FALSE(_save_user_settings(app, {{"kept", "lost"}}));
+    EXPECT_THAT(1000 - pc.system.state.lock()->refused_replaces, renames_of_patience);
+    EXPECT_THAT(pc.console.lines(), ElementsAre(StartsWith("保存設定失敗: [WinError 32] ")));
+    hold(0);
+    EXPECT_EQ(_load_user_settings(app), (Json{{"kept", false}}));
+    EXPECT_EQ(entries(), 1U);
+}
+
+TEST_F(SettingsTest, AMissingFileIsNotReadAgain) {
+    EXPECT_EQ(load_stored_settings(app).found, SettingsFile::missing);
+    EXPECT_EQ(waits(), 0);
 }
 
 // MinGW's library cannot make a link. A link to a folder stands for a file that another program holds open: it is
@@ -98,9 +209,9 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
     _ensure_settings_dir(app);
     std::filesystem::create_directory_symlink(to_path(disk / "Downloads"), to_path(file));
 
-    EXPECT_EQ(_load_user_settings(app), Json::object());
+    EXPECT_EQ(load_stored_settings(app).found, SettingsFile::unreadable);
     EXPECT_FALSE(_save_user_settings(app, {{"saved", true}}));
-    EXPECT_THAT(pc.console.lines().back(), StartsWith("保存設定失敗: " + file + ": "));
+    EXPECT_EQ(pc.console.lines().back(), "保存設定失敗: [WinError 5] Access is denied.");
     EXPECT_TRUE(std::filesystem::is_symlink(to_path(file)));
     EXPECT_EQ(entries(), 1U);
 }

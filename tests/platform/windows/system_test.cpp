@@ -33,6 +33,40 @@ TEST_F(RealSystem, ReplacesAFileOrLeavesItWhole) {
     EXPECT_EQ(read_file(target), "new");
 }
 
+TEST_F(RealSystem, PlacesAFileOnlyWhereNothingIs) {
+    const auto source = to_path(disk / "新.tmp");
+    const auto target = to_path(disk / "設定.json.broken");
+    write_file(source, "copy");
+    write_file(target, "earlier");
+    EXPECT_THROW(pc.system.place_file(source, target), SystemError);
+    EXPECT_EQ(read_file(target), "earlier");
+    pc.system.place_file(source, to_path(disk / "設定.json.broken.2"));
+    EXPECT_EQ(read_file(to_path(disk / "設定.json.broken.2")), "copy");
+    EXPECT_FALSE(std::filesystem::exists(source));
+}
+
+TEST_F(RealSystem, ReadsAFileThatOthersHoldAndTellsAMissingOneApart) {
+    const auto file = to_path(disk / "設定.json");
+    EXPECT_EQ(pc.system.read_shared(file), std::nullopt);
+    EXPECT_EQ(pc.system.read_shared(to_path(disk / "missing/設定.json")), std::nullopt);
+    write_file(file, "{}");
+
+    constexpr DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const auto holding = [&](DWORD share) {
+        return windows::own(
+            CreateFileW(file.c_str(), GENERIC_READ | DELETE, share, nullptr, OPEN_EXISTING, 0, nullptr));
+    };
+    {
+        const windows::KernelHandle renamer = holding(everything);
+        EXPECT_EQ(pc.system.read_shared(file), "{}");
+    }
+    {
+        const windows::KernelHandle exclusive = holding(0);
+        EXPECT_THAT([&] { pc.system.read_shared(file); }, FailsAs(SystemError::Kind::refused));
+    }
+    EXPECT_THAT([&] { pc.system.read_shared(to_path(disk.path())); }, FailsAs(SystemError::Kind::refused));
+}
+
 TEST_F(RealSystem, TimerRequestsAndPrioritiesReachWindows) {
     EXPECT_TRUE(pc.system.begin_timer_period(1));
     pc.system.end_timer_period(1);
