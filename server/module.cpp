@@ -66,9 +66,11 @@ void _start_block(const Backend& backend) {
     backend.global("port") = port;
     // Python's own `print`, since pybind11's fails in a process without a console.
     const py::object print = py::module_::import("builtins").attr("print");
-    print(py::str("Kestrova Zuredader Backend starting on port {}...").format(port), "flush"_a = true);
-    backend.global("app").attr("run")("host"_a = "127.0.0.1", "port"_a = port, "debug"_a = false,
-                                      "use_reloader"_a = false);
+    const py::str starting = py::str("Kestrova Zuredader Backend starting on port {}...").format(port);
+    call_outside_the_gate(print, py::make_tuple(starting), py::dict("flush"_a = true));
+    call_outside_the_gate(
+        backend.global("app").attr("run"), py::tuple(),
+        py::dict("host"_a = "127.0.0.1", "port"_a = port, "debug"_a = false, "use_reloader"_a = false));
 }
 
 void load(const py::module_& module) {

@@ -118,6 +118,15 @@ def test_the_start_block_needs_no_console(server, monkeypatch):
     assert served == [5200]
 
 
+def test_an_error_of_the_server_ends_the_start_block(server, monkeypatch):
+    def refuse(**_):
+        raise OSError("address in use")
+
+    monkeypatch.setattr(server.app, "run", refuse)
+    with pytest.raises(OSError, match="address in use"):
+        server._start_block()
+
+
 def test_the_start_block_serves_over_a_socket(start):
     # With port 0 the system picks a free one, which the framework prints.
     process = start("import server; server._start_block()", KO_PORT="0")
@@ -151,4 +160,33 @@ atexit.register(exiting.set)
 """
     )
     assert "adapter is up again" in process.communicate(timeout=120)[0]
+    assert process.returncode == 0
+
+
+def test_an_exit_while_the_start_block_serves_on_a_daemon_thread_is_clean(start):
+    # The object that is slow to end keeps the interpreter ending for a while, and the loop that stands in for Flask's
+    # wakes up in that while, as Flask's does every half second. The interpreter ends the thread there, which must not
+    # take the start block's frames down with it.
+    process = start(
+        """
+import sys, threading, time, server
+
+class SlowToEnd:
+    def __del__(self, sleep=time.sleep):
+        sleep(0.1)
+
+def serve(**options):
+    serving.set()
+    while True:
+        time.sleep(0.001)
+
+serving = threading.Event()
+server.app.run = serve
+sys.lingering = SlowToEnd()
+threading.Thread(target=server._start_block, daemon=True).start()
+serving.wait()
+""",
+        KO_PORT="0",
+    )
+    assert process.communicate(timeout=120)[0].splitlines()[-1] == "Kestrova Zuredader Backend starting on port 0..."
     assert process.returncode == 0
