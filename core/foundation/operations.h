@@ -36,9 +36,10 @@ struct Step {
 
 using Operations = std::vector<Step>;
 
-/// The values of a setter's last parameters, for steps that leave them out. Specialised beside the setter.
+/// The values of a setter's last parameters, for steps that leave them out. Specialised beside the setter, only where
+/// a plan leaves arguments out, and built from the named constants that the setter's parameters and binding use.
 template <auto Setter>
-inline const std::tuple<> default_arguments{};
+inline constexpr std::tuple<> default_arguments{};
 
 namespace detail {
 

@@ -124,7 +124,7 @@ Json status_latency(const std::vector<double>& latencies, std::int64_t count) {
 void measure_idle(Machine& machine, GameStatusClient& client, const std::string& host, std::int64_t count,
                   Json& profile) {
     try {
-        const Json idle = measure_game_latency(machine, &client, host, count, probe_defaults::status_timeout);
+        const Json idle = measure_game_latency(machine, &client, host, count, default_status_timeout);
         if (idle["avg_ms"].is_null()) return;
         profile["idle_avg_ms"] = idle["avg_ms"];
         profile["idle_jitter_ms"] = idle["jitter_ms"];
@@ -132,7 +132,7 @@ void measure_idle(Machine& machine, GameStatusClient& client, const std::string&
         profile["protocol"] = game_protocol;
     } catch (const std::exception& error) {
         machine.console.print(std::string("mcstatus 測量失敗，退回 ICMP: ") + error.what());
-        const Json idle = _measure_ping(machine, host, count, probe_defaults::ping_timeout_ms);
+        const Json idle = _measure_ping(machine, host, count, default_ping_timeout_ms);
         if (!idle["avg_ms"].is_null()) profile["idle_avg_ms"] = idle["avg_ms"];
         profile["idle_jitter_ms"] = idle["jitter_ms"];
     }
@@ -143,7 +143,7 @@ void measure_loaded(Machine& machine, SpeedTestClient* client, std::int64_t coun
     machine.console.print("正在測量下載速度與 Bufferbloat...");
     if (!client) throw std::runtime_error("no speed-test client is installed");
     const SpeedTestClient::Result test = client->download(speed_test_threads);
-    const Json loaded = _measure_ping(machine, test.host, count, probe_defaults::ping_timeout_ms);
+    const Json loaded = _measure_ping(machine, test.host, count, default_ping_timeout_ms);
 
     profile["down_mbps"] = megabits(test.bits_per_second);
     profile["loaded_avg_ms"] = loaded["avg_ms"];

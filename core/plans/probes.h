@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/foundation/machine.h"
 #include "core/foundation/settings.h"
@@ -12,20 +13,17 @@
 
 namespace kestrova {
 
-/// For callers that leave an argument out. The default host is `public_game_server`.
-namespace probe_defaults {
+// For callers that leave an argument out. The default host is `public_game_server`.
 
-inline constexpr std::int64_t count = 5;
-inline constexpr std::int64_t profile_count = 10;
-inline constexpr std::int64_t ping_timeout_ms = 5000;
-inline constexpr double status_timeout = 5.0;
-inline constexpr std::int64_t download_timeout = 15;
-inline constexpr const char* download_url = "https://speed.cloudflare.com/__down?bytes=10000000";
-
-}  // namespace probe_defaults
+/// Echo requests, or status requests, of one latency measurement.
+inline constexpr std::int64_t default_probe_count = 5;
+inline constexpr std::int64_t default_ping_timeout_ms = 5000;
 
 /// ICMP echo times: "avg_ms", "jitter_ms", "samples", and "raw" or "error".
 Json _measure_ping(Machine& machine, const std::string& host, std::int64_t count, std::int64_t timeout_ms);
+
+/// Seconds.
+inline constexpr double default_status_timeout = 5.0;
 
 /// The latency of a game server's status request, each given `timeout` seconds, or of ICMP echoes when the client is
 /// null: "avg_ms", "jitter_ms", "loss_pct", "samples", "successful", "total", "protocol", and "description" or "error".
@@ -33,8 +31,14 @@ Json _measure_ping(Machine& machine, const std::string& host, std::int64_t count
 Json measure_game_latency(Machine& machine, GameStatusClient* client, const std::string& host, std::int64_t count,
                           double timeout);
 
+/// Seconds.
+inline constexpr std::int64_t default_download_timeout = 15;
+inline constexpr std::string_view default_download_url = "https://speed.cloudflare.com/__down?bytes=10000000";
+
 /// A timed download: "down_mbps", "bytes" and "elapsed" or else "error", and "url".
 Json _measure_download_speed(Machine& machine, DownloadClient& client, const std::string& url, std::int64_t timeout);
+
+inline constexpr std::int64_t default_profile_count = 10;
 
 /// Idle latency, bandwidth, and the latency after that load. Either client may be null; a typical figure stands
 /// wherever no measurement replaces it.

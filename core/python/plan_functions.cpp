@@ -58,14 +58,12 @@ void bind_probes(Table& table) {
     };
 
     const auto host = text("host", public_game_server);
-    const auto count = small_integer("count", probe_defaults::count);
-    table.add("_measure_ping", _measure_ping, host, count,
-              small_integer("timeout_ms", probe_defaults::ping_timeout_ms));
-    table.add("measure_game_latency", game_latency, host, count, real("timeout", probe_defaults::status_timeout));
-    table.add("_measure_download_speed", download_speed, text("url", probe_defaults::download_url),
-              small_integer("timeout", probe_defaults::download_timeout));
-    table.add("measure_network_profile", network_profile, text("host"),
-              small_integer("count", probe_defaults::profile_count));
+    const auto count = small_integer("count", default_probe_count);
+    table.add("_measure_ping", _measure_ping, host, count, small_integer("timeout_ms", default_ping_timeout_ms));
+    table.add("measure_game_latency", game_latency, host, count, real("timeout", default_status_timeout));
+    table.add("_measure_download_speed", download_speed, text("url", default_download_url),
+              small_integer("timeout", default_download_timeout));
+    table.add("measure_network_profile", network_profile, text("host"), small_integer("count", default_profile_count));
 }
 
 }  // namespace

@@ -42,9 +42,6 @@ void bind_tcpip_registry(Table& table) {
     const auto any_guid = any_text("guid");
     const auto enable = flag("enable");
     const auto disable = flag("disable");
-    const auto [data_retx, connect_retx] = default_arguments<set_tcp_retransmission_aggressiveness>;
-    const auto [disable_llmnr] = default_arguments<set_llmnr>;
-    const auto [disable_ndu] = default_arguments<set_ndu_disabled>;
 
     table.setter<set_tcp_protocol_parameters>("set_tcp_protocol_parameters", integer("ttl"), flag("pmtu_discovery"),
                                               flag("pmtu_bh_detect"), flag("disable_global_buffer"));
@@ -58,8 +55,8 @@ void bind_tcpip_registry(Table& table) {
     table.setter<set_tcp_max_dup_acks>("set_tcp_max_dup_acks", any_integer("count"));
     table.setter<set_sack>("set_sack", enable);
     table.setter<set_tcp_retransmission_aggressiveness>("set_tcp_retransmission_aggressiveness",
-                                                        integer("max_data_retx", data_retx),
-                                                        integer("max_connect_retx", connect_retx));
+                                                        integer("max_data_retx", default_max_data_retx),
+                                                        integer("max_connect_retx", default_max_connect_retx));
     table.setter<set_initial_rto>("set_initial_rto", any_integer("milliseconds"));
 
     table.setter<set_tcp_parameters>("set_tcp_parameters", guid, any_integer("tcp_nodelay_val"),
@@ -77,12 +74,12 @@ void bind_tcpip_registry(Table& table) {
     table.setter<set_network_buffer_optimization>("set_network_buffer_optimization", enable);
     table.setter<set_tcp_global_aggressive>("set_tcp_global_aggressive", enable);
 
-    table.setter<set_llmnr>("set_llmnr", flag("disable", disable_llmnr));
+    table.setter<set_llmnr>("set_llmnr", flag("disable", default_llmnr_disable));
     table.setter<set_netbios>("set_netbios", any_guid, enable);
     table.setter<set_dns_cache_optimization>("set_dns_cache_optimization", enable);
 
     table.setter<reset_ndu_service>("reset_ndu_service");
-    table.setter<set_ndu_disabled>("set_ndu_disabled", flag("disable", disable_ndu));
+    table.setter<set_ndu_disabled>("set_ndu_disabled", flag("disable", default_ndu_disable));
     table.setter<set_qos_scheduler>("set_qos_scheduler", enable);
     table.setter<set_delivery_optimization>("set_delivery_optimization", disable);
     table.setter<set_background_apps>("set_background_apps", disable);
@@ -90,8 +87,6 @@ void bind_tcpip_registry(Table& table) {
 
 void bind_tcp_global(Table& table) {
     const auto enable = flag("enable");
-    const auto [start, num] = default_arguments<set_dynamic_port_range_ipv4>;
-    const auto [pacing_mode] = default_arguments<set_pacing_profile>;
 
     table.setter<set_timestamps>("set_timestamps", enable);
     table.setter<set_auto_tuning>("set_auto_tuning", flag("disable"));
@@ -105,10 +100,11 @@ void bind_tcp_global(Table& table) {
 
     table.setter<set_max_syn_retransmissions>("set_max_syn_retransmissions", any_integer("count"));
     table.setter<set_congestion_provider>("set_congestion_provider", text("provider"));
-    table.setter<set_pacing_profile>("set_pacing_profile", text("mode", pacing_mode));
+    table.setter<set_pacing_profile>("set_pacing_profile", text("mode", default_pacing_profile));
 
-    table.setter<set_dynamic_port_range_ipv4>("set_dynamic_port_range_ipv4", enable, integer("start", start),
-                                              integer("num", num));
+    table.setter<set_dynamic_port_range_ipv4>("set_dynamic_port_range_ipv4", enable,
+                                              integer("start", default_dynamic_port_start),
+                                              integer("num", default_dynamic_port_count));
     table.add("read_ipv4_dynamic_port_range", read_ipv4_dynamic_port_range);
 }
 
@@ -192,7 +188,8 @@ void bind_game(Table& table) {
     table.add("check_extreme_low_latency_profile", check_extreme_low_latency_profile, any_guid, checked_app_name);
 
     table.setter<kick_minecraft_sessions>("kick_minecraft_sessions", integer("seconds", default_adapter_down_seconds),
-                                          text("interface_alias", ""), flag("aggressive", default_aggressive_kick));
+                                          text("interface_alias", default_kick_interface_alias),
+                                          flag("aggressive", default_aggressive_kick));
     table.setter<set_timer_resolution>("set_timer_resolution", enable,
                                        any_number("resolution_ms", default_timer_resolution_ms));
     table.setter<boost_process_priority_if_running>("boost_process_priority_if_running",

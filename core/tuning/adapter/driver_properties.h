@@ -21,8 +21,7 @@ ResultPair set_adapter_properties(Machine& machine, std::string_view guid, bool 
                                   const LooseInteger& tx_buffers = default_adapter_buffers);
 
 template <>
-inline const std::tuple<int, int> default_arguments<set_adapter_properties>{default_adapter_buffers,
-                                                                            default_adapter_buffers};
+inline constexpr std::tuple default_arguments<set_adapter_properties>{default_adapter_buffers, default_adapter_buffers};
 
 ResultPair set_adapter_rss(Machine& machine, std::string_view guid, bool enable);
 

@@ -11,6 +11,6 @@ inline constexpr double default_timer_resolution_ms = 0.5;
 ResultPair set_timer_resolution(Machine& machine, bool enable, Number resolution_ms = default_timer_resolution_ms);
 
 template <>
-inline const std::tuple<double> default_arguments<set_timer_resolution>{default_timer_resolution_ms};
+inline constexpr std::tuple default_arguments<set_timer_resolution>{default_timer_resolution_ms};
 
 }  // namespace kestrova

@@ -9,11 +9,16 @@
 
 namespace kestrova {
 
+/// The widened range: ports 1024 to 65534.
+inline constexpr std::int64_t default_dynamic_port_start = 1024;
+inline constexpr std::int64_t default_dynamic_port_count = 64511;
+
 /// Sets the range for TCP and then for UDP; `netsh` judges the numbers. False restores the default and ignores them.
 ResultPair set_dynamic_port_range_ipv4(Machine& machine, bool enable, const LooseInteger& start,
                                        const LooseInteger& num);
 template <>
-inline const std::tuple default_arguments<set_dynamic_port_range_ipv4>{1024, 64511};
+inline constexpr std::tuple default_arguments<set_dynamic_port_range_ipv4>{default_dynamic_port_start,
+                                                                           default_dynamic_port_count};
 
 /// The start port and the number of ports.
 using DynamicPortRange = std::pair<std::int64_t, std::int64_t>;

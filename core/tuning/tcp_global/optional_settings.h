@@ -12,9 +12,9 @@ ResultPair set_max_syn_retransmissions(Machine& machine, const LooseInteger& cou
 /// "ctcp", "cubic", "newreno", or "none" with its alias "default"; case and surrounding white space do not count.
 ResultPair set_congestion_provider(Machine& machine, std::string_view provider);
 
+inline constexpr std::string_view default_pacing_profile = "off";
+
 /// "off", "default", "compat", "lowdelay" or "internet" in any case; anything else is "off".
 ResultPair set_pacing_profile(Machine& machine, std::string_view mode);
-template <>
-inline const std::tuple default_arguments<set_pacing_profile>{"off"};
 
 }  // namespace kestrova

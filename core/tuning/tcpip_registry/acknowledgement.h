@@ -17,11 +17,12 @@ ResultPair set_tcp_max_dup_acks(Machine& machine, const LooseInteger& count);
 
 ResultPair set_sack(Machine& machine, bool enable);
 
+inline constexpr std::int64_t default_max_data_retx = 3;
+inline constexpr std::int64_t default_max_connect_retx = 3;
+
 /// Both are clamped to 1..10.
 ResultPair set_tcp_retransmission_aggressiveness(Machine& machine, const LooseInteger& max_data_retx,
                                                  const LooseInteger& max_connect_retx);
-template <>
-inline const std::tuple default_arguments<set_tcp_retransmission_aggressiveness>{3, 3};
 
 /// Clamped to 20..5000; 0 or less goes back to the default.
 ResultPair set_initial_rto(Machine& machine, const LooseInteger& milliseconds);

@@ -6,9 +6,9 @@
 
 namespace kestrova {
 
+inline constexpr bool default_llmnr_disable = true;
+
 ResultPair set_llmnr(Machine& machine, bool disable);
-template <>
-inline const std::tuple default_arguments<set_llmnr>{true};
 
 /// NetBIOS over TCP/IP on one interface; true gives the default.
 ResultPair set_netbios(Machine& machine, std::string_view guid, bool enable);

@@ -9,10 +9,10 @@ namespace kestrova {
 /// Lets the network monitoring service (NDU) start automatically again.
 ResultPair reset_ndu_service(Machine& machine);
 
+inline constexpr bool default_ndu_disable = true;
+
 /// Never fails: an error counts as a skip, and its text says so.
 ResultPair set_ndu_disabled(Machine& machine, bool disable);
-template <>
-inline const std::tuple default_arguments<set_ndu_disabled>{true};
 
 /// True lifts the packet scheduler's bandwidth limit for prioritised traffic.
 ResultPair set_qos_scheduler(Machine& machine, bool enable);

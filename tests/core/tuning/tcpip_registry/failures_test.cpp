@@ -32,7 +32,7 @@ std::vector<Failure> every_failure(const std::string& guid) {
         {call<set_fast_hit_reg>(false), "設定 HitReg 快速重傳失敗："},
         {call<set_tcp_max_dup_acks>(2), "設定 TCP Max Dup ACKs 失敗："},
         {call<set_sack>(true), "設定 SACK 失敗："},
-        {call<set_tcp_retransmission_aggressiveness>(), "設定 TCP 重傳參數失敗："},
+        {call<set_tcp_retransmission_aggressiveness>(3, 3), "設定 TCP 重傳參數失敗："},
         {call<set_initial_rto>(0), "設定 InitialRTO 失敗：" + hint},
         {call<set_tcp_parameters>(guid, 1, 1, true), "修改註冊表失敗：" + hint},
         {call<set_nagle_per_interface>(guid, true), "設定介面 Nagle 失敗: "},

@@ -83,7 +83,7 @@ TEST_F(RegistryValues, NumbersAreClampedHoweverLarge) {
         expect(retransmissions, "TCP 重傳參數已設定（資料/連線重傳次數）。",
                {{stack_key, {{"TcpMaxDataRetransmissions", data}, {"TcpMaxConnectRetransmissions", connect}}}});
     };
-    expect_counts(call<set_tcp_retransmission_aggressiveness>(), 3, 3);
+    expect_counts(call<set_tcp_retransmission_aggressiveness>(default_max_data_retx, default_max_connect_retx), 3, 3);
     expect_counts(call<set_tcp_retransmission_aggressiveness>(14, 0), 10, 1);
     expect_counts(call<set_tcp_retransmission_aggressiveness>(0, 11), 1, 10);
 }
@@ -163,7 +163,7 @@ TEST_F(RegistryValues, SetsThatAreRestoredByDeletion) {
         expect(call<set_dns_cache_optimization>(on), "DNS快取優化設定已更新。",
                {{cache, {{"MaxCacheEntryTtlLimit", tuned(86400)}, {"MaxSOACacheEntryTtlLimit", tuned(300)}}},
                 {cache, {{"NegativeCacheTime", tuned(0)}, {"NetFailureCacheTime", tuned(0)}}}});
-        expect(on ? call<set_llmnr>() : call<set_llmnr>(false), on ? "LLMNR 已停用。" : "LLMNR 已還原。",
+        expect(call<set_llmnr>(on ? default_llmnr_disable : false), on ? "LLMNR 已停用。" : "LLMNR 已還原。",
                {{{Hive::local_machine, R"(SOFTWARE\Policies\Microsoft\Windows NT\DNSClient)"},
                  {{"EnableMulticast", tuned(0)}}}});
         expect(call<set_delivery_optimization>(on),
@@ -175,7 +175,7 @@ TEST_F(RegistryValues, SetsThatAreRestoredByDeletion) {
 
 TEST_F(RegistryValues, Services) {
     const KeyPath ndu = service_key("Ndu");
-    expect(call<set_ndu_disabled>(), "NDU 服務已停用（可能需重啟）。", {{ndu, {{"Start", 4}}}});
+    expect(call<set_ndu_disabled>(default_ndu_disable), "NDU 服務已停用（可能需重啟）。", {{ndu, {{"Start", 4}}}});
     expect(call<set_ndu_disabled>(false), "NDU 服務已還原（可能需重啟）。", {{ndu, {{"Start", 2}}}});
     expect(call<reset_ndu_service>(), "NDU 服務已還原為預設值 (自動)。", {{ndu, {{"Start", 2}}}});
 
