@@ -6,6 +6,8 @@
 #include <atomic>
 #include <future>
 #include <ranges>
+#include <string_view>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/synchronized.h"
@@ -107,6 +109,26 @@ TEST_F(KeyboardTest, ACapturedCombinationCanBeBound) {
     bind(name);
     press({VK_LCONTROL, VK_LSHIFT, VK_OEM_COMMA});
     EXPECT_TRUE(has_fired(name + ";"));
+}
+
+TEST_F(KeyboardTest, EveryModifierKeyIsCapturedAsItself) {
+    // Either key of a pair is stored under the one name that a hotkey binds to.
+    const std::pair<BYTE, std::string_view> modifiers[] = {
+        {VK_LCONTROL, "ctrl"}, {VK_RCONTROL, "ctrl"}, {VK_LMENU, "alt"},    {VK_RMENU, "alt"},
+        {VK_LSHIFT, "shift"},  {VK_RSHIFT, "shift"},  {VK_LWIN, "windows"}, {VK_RWIN, "windows"},
+    };
+    for (const auto& [key, name] : modifiers) {
+        SCOPED_TRACE(name);
+        std::stop_source stop;
+        auto captured = std::async(std::launch::async, [&] { return keyboard->read_hotkey(stop.get_token()); });
+        const bool ended = eventually([&] {
+            press({key, '1'});
+            return captured.wait_for(50ms) == std::future_status::ready;
+        });
+        stop.request_stop();
+        ASSERT_TRUE(ended) << "nothing was captured";
+        EXPECT_EQ(captured.get(), std::string(name) + "+1") << "key " << int{key};
+    }
 }
 
 TEST_F(KeyboardTest, ACaptureWaitsThroughModifiersAndEndsOnRequest) {

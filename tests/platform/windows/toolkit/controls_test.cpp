@@ -39,7 +39,7 @@ TEST_F(ToolkitTest, ElementsHoldWhatTheyAreGivenAndUpdatesRaiseNoEvent) {
 TEST_F(ToolkitTest, TheUsersChangesRaiseEventsWithTheNewValue) {
     open(one_of_each());
     const auto expect_event = [&](const std::string& key, const ui::Value& value) {
-        const ui::Event event = window->read();
+        const ui::Event event = read_within(*window, "the change of " + key);
         EXPECT_EQ(event.key, key);
         EXPECT_EQ(event.values.at(key), value) << key;
     };

@@ -5,7 +5,12 @@
 #include <gmock/gmock.h>
 #include <windows.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <string>
+#include <string_view>
 
 #include "platform/windows/toolkit/toolkit.h"
 #include "tests/support/eventually.h"
@@ -23,8 +28,23 @@ protected:
 
     static HWND shown_window(const wchar_t* title) {
         HWND found = nullptr;
-        EXPECT_TRUE(eventually([&] { return IsWindowVisible(found = FindWindowW(nullptr, title)); }));
+        EXPECT_TRUE(eventually([&] { return IsWindowVisible(found = FindWindowW(nullptr, title)); }))
+            << "no window \"" << title << "\" was shown";
         return found;
+    }
+
+    /// The window's next event. Past the longest wait the test fails with what it awaited, and the read is ended: by
+    /// cancelling a modal loop, such as a menu's, that may hold the windows' thread, and by posting an event. A read
+    /// that outlasts even that ends the suite, which could otherwise only hang.
+    ui::Event read_within(ui::Window& target, std::string_view awaited) const {
+        auto event = std::async(std::launch::async, [&] { return target.read(); });
+        if (event.wait_for(longest_wait) == std::future_status::ready) return event.get();
+        ADD_FAILURE() << "no event came in " << longest_wait.count() << " s: " << awaited;
+        SendMessageTimeoutW(frame, WM_CANCELMODE, 0, 0, SMTO_NORMAL, 1000, nullptr);
+        target.poster()("deadline passed", "");
+        if (event.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return event.get();
+        std::fputs("The read could not be ended, so the suite ends here.\n", stderr);
+        std::_Exit(EXIT_FAILURE);
     }
 
     static HWND control(HWND parent, const wchar_t* window_class, const wchar_t* text = nullptr) {
@@ -57,7 +77,7 @@ protected:
     /// The values now, after checking that no event was waiting.
     ui::Values quiet_values() {
         window->poster()("mark", "");
-        ui::Event event = window->read();
+        ui::Event event = read_within(*window, "the event just posted");
         EXPECT_EQ(event.key, "mark");
         event.values.erase("mark");
         return event.values;

@@ -39,14 +39,14 @@ TEST_F(ToolkitTest, AModalWindowHoldsItsOwnerWhoseEventsWait) {
 
     std::jthread(window->poster(), "swap", "done").join();
     press(control(shown_window(L"Dialog"), WC_BUTTONW), VK_ESCAPE);
-    EXPECT_TRUE(dialog->read().closed());
+    EXPECT_TRUE(read_within(*dialog, "the dialog's close on Escape").closed());
     dialog->close();
     EXPECT_TRUE(IsWindowEnabled(frame));
     EXPECT_TRUE(focus_reaches(control(WC_EDITW)));
 
     // Escape closes dialogs only.
     press(control(WC_EDITW), VK_ESCAPE);
-    const ui::Event event = window->read();
+    const ui::Event event = read_within(*window, "the event posted while the dialog was open");
     EXPECT_EQ(event.key, "swap");
     EXPECT_EQ(event.values.at("swap"), ui::Value(std::string("done")));
     quiet_values();
