@@ -98,11 +98,14 @@ TEST_F(KeyboardTest, OnlyTheEndWaitsForARunningCallback) {
 }
 
 TEST_F(KeyboardTest, ACapturedCombinationCanBeBound) {
-    auto captured = std::async(std::launch::async, [&] { return keyboard->read_hotkey({}); });
-    ASSERT_TRUE(eventually([&] {
+    std::stop_source stop;
+    auto captured = std::async(std::launch::async, [&] { return keyboard->read_hotkey(stop.get_token()); });
+    const bool ended = eventually([&] {
         press({VK_LCONTROL, VK_LSHIFT, VK_OEM_COMMA});
         return captured.wait_for(50ms) == std::future_status::ready;
-    }));
+    });
+    stop.request_stop();
+    ASSERT_TRUE(ended) << "nothing was captured";
     const std::string name = captured.get().value();
     EXPECT_EQ(name, "ctrl+shift+,");
 
