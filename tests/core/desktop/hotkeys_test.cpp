@@ -170,6 +170,18 @@ TEST_F(HotkeyEditor, BindingsThatCouldNotBeReadAreReadAgainAndNeverSavedOverTheS
               Json({{"-ECN-", true}, {"hotkeys", {{"profile_stability", "f1"}, {"profile_kb_delay", "f6"}}}}));
 }
 
+TEST_F(HotkeyEditor, AWindowThatReadTheFileKeepsTheStoredBindingsOfAnEditorThatCouldNot) {
+    store({{"hotkeys", {{"profile_stability", "f1"}}}});
+    // Refused for the loads of the language and the bindings, and read by the window's.
+    pc.system.state.lock()->refused_reads = 2 * (settings_read_patience / held_file_pause + 2);
+    const simulated::Toolkit::Action refused = [&](Screen&) { pc.system.state.lock()->refused_reads = 1'000'000; };
+    const simulated::Toolkit::Action readable = [&](Screen&) { pc.system.state.lock()->refused_reads = 0; };
+    play({refused, click("-OPEN_HOTKEY_WINDOW-"), readable, click("-SAVE_HOTKEYS-"), close_window()});
+
+    EXPECT_EQ(stored()["hotkeys"], Json({{"profile_stability", "f1"}}));
+    EXPECT_FALSE(stored()["-INTERFACE-"].empty()) << "the window saved nothing";
+}
+
 TEST_F(HotkeyEditor, AFailedCaptureForgetsTheOneBefore) {
     edit({capture("f5"), capture(std::nullopt), choose("Maximum Stability"), add});
 
