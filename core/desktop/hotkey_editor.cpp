@@ -146,8 +146,15 @@ void open_hotkey_window(Application& app, const ui::Color& input_bg_color, const
         desktop::popup_error(app, {t(app, "app.hotkeys.error_title"), t(app, "app.hotkeys.error_no_keyboard_lib")});
         return;
     }
+    // Bindings that rest on no read of the file are read again; while they cannot be, none is saved over the stored
+    // ones.
+    if (app.hotkeys_unread.get()) load_hotkey_config(app);
     desktop::edit_hotkeys(app, input_bg_color, frame_bg_color);
-    update_user_settings(app, [&](Json& settings) { put_hotkey_config(app, settings); });
+    if (app.hotkeys_unread.get()) {
+        save_loaded_settings(app, SettingsFile::unreadable, {});
+    } else {
+        update_user_settings(app, [&](Json& settings) { put_hotkey_config(app, settings); });
+    }
     update_hotkey_listener(app, main_window);
 }
 

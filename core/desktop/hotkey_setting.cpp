@@ -3,7 +3,9 @@
 namespace kestrova {
 
 Json load_hotkey_config(Application& app) {
-    Json settings = _load_user_settings(app);
+    StoredSettings loaded = load_stored_settings(app);
+    app.hotkeys_unread.set(loaded.found == SettingsFile::unreadable);
+    Json settings = std::move(loaded.settings);
     const Json stored = settings.value("hotkeys", Json());
     HotkeyConfig config;
     if (stored.is_object()) {

@@ -50,6 +50,11 @@ void run_main_windows(Application& app, const NetworkInterfaces& interfaces) {
         save_window_settings(state, with_window_values(state.current_settings, state.values));
         if (!state.rebuild) return;
         last_values = std::move(state.values);
+        // Settings that rest on no read of the file are not carried over what the next window reads there.
+        if (state.settings_read == SettingsFile::unreadable) {
+            const Json default_settings = _get_default_settings();
+            std::erase_if(last_values, [&](const auto& entry) { return default_settings.contains(entry.first); });
+        }
     }
 }
 

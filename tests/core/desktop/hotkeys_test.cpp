@@ -144,6 +144,44 @@ TEST_F(HotkeyEditor, EditsTheStoredBindingsAndTheMainWindowKeepsThem) {
     EXPECT_THAT(keyboard.hotkeys(), ElementsAre("f4", "f2", "ctrl+alt+1"));
 }
 
+TEST_F(HotkeyEditor, BindingsThatCouldNotBeReadAreReadAgainAndNeverSavedOverTheStoredOnes) {
+    store({{"-ECN-", true}, {"hotkeys", {{"profile_stability", "f1"}}}});
+    const std::string before = read_file(to_path(settings_file()));
+    const auto refuse_reads = [&](int reads) { pc.system.state.lock()->refused_reads = reads; };
+    const simulated::Toolkit::Action readable = [&](Screen&) { refuse_reads(0); };
+
+    // Refused while the editor opens, and readable when it saves: it saves nothing, since it never saw the bindings.
+    refuse_reads(1'000'000);
+    play({click("-OPEN_HOTKEY_WINDOW-"), capture("f5"), choose("Maximum Stability"), add, readable,
+          click("-SAVE_HOTKEYS-")});
+    EXPECT_EQ(read_file(to_path(settings_file())), before);
+    EXPECT_THAT(pc.console.lines(), Contains("保存設定失敗: "s + unread_settings_reason).Times(Ge(2)));
+
+    // Readable when the editor opens, the bindings are read there, and saved with the player's change.
+    app.HOTKEY_CONFIG.set({});
+    refuse_reads(1'000'000);
+    play({readable, click("-OPEN_HOTKEY_WINDOW-"),
+          [](Screen& editor) {
+              EXPECT_THAT(std::get<std::vector<std::string>>(editor.shown("-HOTKEY_LIST-")),
+                          ElementsAre("'f1' -> Apply - Maximum Stability"));
+          },
+          choose("Maximize Knockback"), capture("f6"), add, click("-SAVE_HOTKEYS-")});
+    EXPECT_EQ(stored(),
+              Json({{"-ECN-", true}, {"hotkeys", {{"profile_stability", "f1"}, {"profile_kb_delay", "f6"}}}}));
+}
+
+TEST_F(HotkeyEditor, AWindowThatReadTheFileKeepsTheStoredBindingsOfAnEditorThatCouldNot) {
+    store({{"hotkeys", {{"profile_stability", "f1"}}}});
+    // Refused for the loads of the language and the bindings, and read by the window's.
+    pc.system.state.lock()->refused_reads = 2 * (settings_read_patience / held_file_pause + 2);
+    const simulated::Toolkit::Action refused = [&](Screen&) { pc.system.state.lock()->refused_reads = 1'000'000; };
+    const simulated::Toolkit::Action readable = [&](Screen&) { pc.system.state.lock()->refused_reads = 0; };
+    play({refused, click("-OPEN_HOTKEY_WINDOW-"), readable, click("-SAVE_HOTKEYS-"), close_window()});
+
+    EXPECT_EQ(stored()["hotkeys"], Json({{"profile_stability", "f1"}}));
+    EXPECT_FALSE(stored()["-INTERFACE-"].empty()) << "the window saved nothing";
+}
+
 TEST_F(HotkeyEditor, AFailedCaptureForgetsTheOneBefore) {
     edit({capture("f5"), capture(std::nullopt), choose("Maximum Stability"), add});
 

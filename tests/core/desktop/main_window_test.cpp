@@ -197,6 +197,23 @@ TEST_F(MainWindow, AWindowThatCouldNotReadTheSettingsSavesNothingOverThem) {
     EXPECT_EQ(stored()["hotkeys"], Json({{"profile_stability", "f9"}}));
 }
 
+TEST_F(MainWindow, AWindowRebuiltOnceTheFileCanBeReadShowsAndKeepsItsSettings) {
+    store({{"-ECN-", true}, {"-SLIDER_DELAY-", 20}, {"-INTERFACE-", wireless.description}});
+    pc.system.state.lock()->refused_reads = 1'000'000;
+    play({enter("-OUTPUT-", "my notes"s), [&](Screen&) { pc.system.state.lock()->refused_reads = 0; },
+          enter("-COLOR-HEX-", "#aa0000"s)});
+
+    // What the first window showed rested on no read of the file, so the second one shows the file instead.
+    ASSERT_EQ(toolkit.screens.size(), 2u);
+    EXPECT_EQ(last_screen().shown("-ECN-"), ui::Value(true));
+    EXPECT_EQ(last_screen().shown("-SLIDER_DELAY-"), ui::Value(20.0));
+    EXPECT_EQ(last_screen().text("-INTERFACE-"), wireless.description);
+    EXPECT_EQ(last_screen().text("-OUTPUT-"), "my notes");
+    EXPECT_EQ(stored()["-ECN-"], true);
+    EXPECT_EQ(stored()["-SLIDER_DELAY-"], 20);
+    EXPECT_EQ(stored()["-INTERFACE-"], wireless.description);
+}
+
 TEST_F(MainWindow, AColourRebuildsTheWindowWithEverythingThatItShowed) {
     play({enter("-MAX_SYNRETX-", true), enter("-OUTPUT-", "my notes"s), enter("-COLOR-HEX-", ""s),
           enter("-COLOR-HEX-", "None"s), enter("-COLOR-HEX-", "#01143B"s), enter("-COLOR-HEX-", "#aa0000"s),

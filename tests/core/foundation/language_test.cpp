@@ -51,6 +51,24 @@ TEST_F(LanguageTest, TheInstallersChoiceIsSavedAndConsumed) {
     EXPECT_THAT(pc.console.lines(), testing::Contains("偵測到首次啟動語言設定: zh-TW，正在儲存..."));
 }
 
+TEST_F(LanguageTest, TheInstallersChoiceIsSavedOverNoFileThatCouldNotBeRead) {
+    _save_user_settings(app, {{"APP_LANG", "en-US"}, {"other", 1}});
+    const std::string file = app.folders.get().SETTINGS_FILE;
+    const std::string before = read_file(to_path(file));
+    pc.environment.set("KESTROVA_OPTIMIZER_LANG", "zh-TW");
+    pc.system.state.lock()->refused_reads = 1'000'000;
+    pc.console.clear();
+
+    init_app_lang(app);
+
+    EXPECT_EQ(app.APP_LANG.get(), "zh-TW");
+    EXPECT_EQ(pc.environment.get("KESTROVA_OPTIMIZER_LANG"), std::nullopt);
+    EXPECT_THAT(pc.console.lines(), testing::ElementsAre(testing::StartsWith("載入設定失敗: "),
+                                                         "偵測到首次啟動語言設定: zh-TW，正在儲存...",
+                                                         std::string("保存設定失敗: ") + unread_settings_reason));
+    EXPECT_EQ(read_file(to_path(file)), before);
+}
+
 TEST_F(LanguageTest, OtherwiseTheSavedLanguageDecidesAndThenTheLocale) {
     struct Case {
         Json saved;
