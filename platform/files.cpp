@@ -110,16 +110,8 @@ bool is_refusal(const std::exception& error) {
 
 void replace_contents(System& system, const std::string& file, std::string_view bytes) {
     const Sibling sibling(file, bytes);
-    const auto deadline = system.now() + held_file_patience;
-    while (true) {
-        try {
-            system.replace_file(sibling.path(), to_path(file));
-            return;
-        } catch (const std::exception& error) {
-            if (!is_refusal(error) || system.now() >= deadline) throw;
-        }
-        system.wait(held_file_pause);
-    }
+    try_for(
+        system, held_file_patience, [&] { system.replace_file(sibling.path(), to_path(file)); }, is_refusal);
 }
 
 std::string place_contents(System& system, const std::function<std::string(int)>& name, int count,

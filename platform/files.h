@@ -2,15 +2,14 @@
 
 // Files on the real disk, named by UTF-8 texts. Failures throw.
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
-namespace kestrova {
+#include "platform/patience.h"
 
-class System;
+namespace kestrova {
 
 /// Throws std::invalid_argument for a NUL, at which the system would cut the path short.
 std::filesystem::path to_path(std::string_view text);
@@ -32,10 +31,6 @@ std::string read_file(const std::filesystem::path& path);
 
 /// Writes the bytes as they are, in place of any file of that name.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
-
-/// How long a file that another process has open is tried again before the call fails, and the pause between tries.
-inline constexpr std::chrono::milliseconds held_file_patience{1000};
-inline constexpr std::chrono::milliseconds held_file_pause{20};
 
 /// Writes a sibling and renames it over the file, so that a failure leaves an earlier file whole. A refused rename,
 /// as while another process reads the file, is tried again for `held_file_patience`.

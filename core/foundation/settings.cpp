@@ -4,8 +4,8 @@
 
 #include "core/foundation/constants.h"
 #include "platform/files.h"
+#include "platform/patience.h"
 #include "platform/strings.h"
-#include "platform/system.h"
 
 namespace kestrova {
 namespace {
@@ -50,15 +50,7 @@ constexpr int most_broken_copies = 1000;
 
 /// The bytes of the file, read again while it is refused for `settings_read_patience`. Nothing when it is missing.
 std::optional<std::string> read_settings_file(Machine& machine, const std::string& file) {
-    const auto deadline = machine.system.now() + settings_read_patience;
-    while (true) {
-        try {
-            return machine.system.read_shared(to_path(file));
-        } catch (const std::exception&) {
-            if (machine.system.now() >= deadline) throw;
-        }
-        machine.system.wait(held_file_pause);
-    }
+    return try_for(machine.system, settings_read_patience, [&] { return machine.system.read_shared(to_path(file)); });
 }
 
 /// Copies a file that would load as empty beside it, before a save replaces it. One that cannot be read throws: what it
@@ -165,27 +157,24 @@ StoredSettings load_stored_settings(Application& app) {
     const std::scoped_lock lock(app.settings_lock);
     _ensure_settings_dir(app);
     const std::string file = app.folders.get().SETTINGS_FILE;
-    System& system = app.machine.system;
-    const auto deadline = system.now() + settings_read_patience;
-    while (true) {
-        StoredSettings failed{.found = SettingsFile::unreadable};
-        try {
-            const std::optional<std::string> bytes = system.read_shared(to_path(file));
-            if (!bytes) {
-                app.machine.console.print("設定檔案不存在，將使用預設值: " + file);
-                return {};
-            }
-            failed.found = SettingsFile::unloadable;
-            StoredSettings stored{.settings = parse_settings(*bytes), .found = SettingsFile::loaded};
-            app.machine.console.print("已載入設定檔案: " + file);
-            return stored;
-        } catch (const std::exception& error) {
-            if (system.now() >= deadline) {
-                print_failure(app, "載入設定失敗: ", error);
-                return failed;
-            }
+    SettingsFile failed = SettingsFile::unreadable;
+    const auto read = [&]() -> StoredSettings {
+        failed = SettingsFile::unreadable;
+        const std::optional<std::string> bytes = app.machine.system.read_shared(to_path(file));
+        if (!bytes) {
+            app.machine.console.print("設定檔案不存在，將使用預設值: " + file);
+            return {};
         }
-        system.wait(held_file_pause);
+        failed = SettingsFile::unloadable;
+        StoredSettings stored{.settings = parse_settings(*bytes), .found = SettingsFile::loaded};
+        app.machine.console.print("已載入設定檔案: " + file);
+        return stored;
+    };
+    try {
+        return try_for(app.machine.system, settings_read_patience, read);
+    } catch (const std::exception& error) {
+        print_failure(app, "載入設定失敗: ", error);
+        return {.found = failed};
     }
 }
 
