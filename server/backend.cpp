@@ -23,4 +23,12 @@ Backend::TuningLock::~TuningLock() {
     }
 }
 
+std::optional<py::object> load_readable_settings(const Backend& backend) {
+    // What an earlier load on this thread found is forgotten first.
+    backend.core("_last_settings_load")();
+    py::object settings = backend.core("_load_user_settings")();
+    if (py::str("unreadable").equal(backend.core("_last_settings_load")())) return std::nullopt;
+    return settings;
+}
+
 }  // namespace kestrova::server

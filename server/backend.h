@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "server/exit_gate.h"
 #include "server/objects.h"
 
@@ -53,6 +55,10 @@ private:
     py::object jsonify_;
     py::object tuning_lock_;
 };
+
+/// `core`'s stored settings, or nothing when the engine's load found the file there but could not read it. A load that
+/// a launcher put in the engine's place is taken as it answers.
+std::optional<py::object> load_readable_settings(const Backend& backend);
 
 /// A member that is present keeps its value, even null. Raises for a body that is no object.
 template <class Default>

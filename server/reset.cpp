@@ -74,7 +74,9 @@ py::str reset_failure(const py::object& reason) {
 }
 
 ResetOutcome reset_if_tuned(const Backend& backend, const py::object& requested_guid) {
-    const py::object settings = backend.core("_load_user_settings")();
+    const std::optional<py::object> loaded = load_readable_settings(backend);
+    if (!loaded) return {false, reset_failure(py::str("the settings file could not be read, so nothing was reset"))};
+    const py::object& settings = *loaded;
     if (!is_true(member(settings, "active_profile", ""))) return {true, "No active profile — nothing to reset"};
 
     std::optional<Adapter> adapter = saved_adapter(backend, settings);

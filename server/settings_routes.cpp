@@ -24,9 +24,11 @@ py::object api_i18n(const Backend& backend) {
 }
 
 py::object api_get_user_settings(const Backend& backend) {
-    const py::object stored = backend.core("_load_user_settings")();
+    // Defaults in place of settings that are there but cannot be read would be posted back over them.
+    const std::optional<py::object> stored = load_readable_settings(backend);
+    if (!stored) return err(backend, "Failed to read settings: the settings file could not be read.", internal_error);
     const py::object merged = backend.core("_get_default_settings")();
-    merged.attr("update")(stored);
+    merged.attr("update")(*stored);
     return ok(backend, merged);
 }
 

@@ -3,8 +3,8 @@
 namespace kestrova {
 
 Json load_hotkey_config(Application& app) {
-    StoredSettings loaded = load_stored_settings(app);
-    app.hotkeys_unread.set(loaded.found == SettingsFile::unreadable);
+    SettingsLoad loaded = load_settings(app);
+    app.hotkeys_unread.set(!loaded.holds_the_file());
     Json settings = std::move(loaded.settings);
     const Json stored = settings.value("hotkeys", Json());
     HotkeyConfig config;

@@ -6,8 +6,8 @@
 
 namespace kestrova {
 
-/// Replaces `HOTKEY_CONFIG` by the stored bindings, and tells `hotkeys_unread` whether the file could be read. Entries
-/// that are not text are left out. Gives the settings that it read.
+/// Replaces `HOTKEY_CONFIG` by the stored bindings, and tells `hotkeys_unread` whether the file was read and loaded.
+/// Entries that are not text are left out. Gives the settings that it read.
 Json load_hotkey_config(Application& app);
 
 /// Replaces the bindings in `settings` by those of `HOTKEY_CONFIG`.

@@ -21,12 +21,15 @@ std::string preselected_interface(const InitialValues& initial, const NetworkInt
 
 WindowState open_main_window(Application& app, const NetworkInterfaces& interfaces, const ui::Values& last_values) {
     WindowState state{.app = app, .interfaces = interfaces, .current_settings = _get_default_settings()};
-    const StoredSettings stored = load_stored_settings(app);
-    state.current_settings.update(stored.settings);
-    state.settings_read = stored.found;
+    const SettingsLoad loaded = load_settings(app);
+    state.current_settings.update(loaded.settings);
+    state.settings_hold_the_file = loaded.holds_the_file();
     const InitialValues initial(last_values, state.current_settings);
     state.MAIN_BG_COLOR = initial.background_color();
     select_interface(state, preselected_interface(initial, interfaces));
+    // What the player changes is told from what the window shows, the adapter that it chose by itself included.
+    if (!state.settings_hold_the_file) state.current_settings[interface_key] = state.selected_interface_name;
+    state.opened_settings = state.current_settings;
 
     app.toolkit.set_options(desktop_look(state.MAIN_BG_COLOR));
     state.window = app.toolkit.open(main_window_definition(app, initial, interfaces, state.selected_interface_name));
@@ -50,8 +53,8 @@ void run_main_windows(Application& app, const NetworkInterfaces& interfaces) {
         save_window_settings(state, with_window_values(state.current_settings, state.values));
         if (!state.rebuild) return;
         last_values = std::move(state.values);
-        // Settings that rest on no read of the file are not carried over what the next window reads there.
-        if (state.settings_read == SettingsFile::unreadable) {
+        // Settings that do not hold the file are not carried over what the next window reads there.
+        if (!state.settings_hold_the_file) {
             const Json default_settings = _get_default_settings();
             std::erase_if(last_values, [&](const auto& entry) { return default_settings.contains(entry.first); });
         }

@@ -43,7 +43,13 @@ void refresh_and_show_status(WindowState& state) {
 }
 
 bool save_window_settings(WindowState& state, const Json& settings) {
-    return save_loaded_settings(state.app, state.settings_read, settings);
+    if (state.settings_hold_the_file) return _save_user_settings(state.app, settings);
+    Json changed = Json::object();
+    for (const auto& [key, value] : settings.items()) {
+        if (!state.opened_settings.contains(key) || state.opened_settings[key] != value) changed[key] = value;
+    }
+    if (changed.empty()) return true;
+    return update_user_settings(state.app, [&](Json& stored) { stored.update(changed); });
 }
 
 void save_active_profile(WindowState& state, std::string_view profile) {

@@ -16,8 +16,11 @@ struct WindowState {
     const NetworkInterfaces& interfaces;
     /// The defaults, overlaid by the settings file and by the handlers' changes.
     Json current_settings;
-    /// What the load of `current_settings` found: after a file that could not be read, the window saves nothing.
-    SettingsFile settings_read = SettingsFile::missing;
+    /// Whether the load of `current_settings` read the file and loaded it (or found none). Otherwise the window shows
+    /// the defaults, and its saves record only what the player changed in it into what the file then holds.
+    bool settings_hold_the_file = true;
+    /// `current_settings` as the window showed them when it opened: what the player changed is told from these.
+    Json opened_settings;
     ui::Color MAIN_BG_COLOR;
     std::unique_ptr<ui::Window> window;
     /// The latest known value of each element. It is stored when the window closes, and carried into the next one.
@@ -41,7 +44,8 @@ ResultPair refresh_adapter(WindowState& state);
 /// Runs the refresh, and shows the report with the refresh's log below it.
 void refresh_and_show_status(WindowState& state);
 
-/// Saves what the window holds, unless its settings rest on a file that could not be read.
+/// Saves what the window holds. Where its settings do not hold the file, only the settings that differ from
+/// `opened_settings` are put into what the file holds by then, and nothing is saved while it cannot be read.
 bool save_window_settings(WindowState& state, const Json& settings);
 
 /// Saves `current_settings` with this profile as the active one; the report names it from then on.

@@ -65,8 +65,8 @@ struct Application {
     Synchronized<bool> INSTALLER_MODE{true};
     Synchronized<HotSwapTarget> hot_swap_target;
     Synchronized<HotkeyConfig> HOTKEY_CONFIG;
-    /// Whether `HOTKEY_CONFIG` was last loaded from a settings file that could not be read. Its editor then reads it
-    /// again, and saves nothing over the file while it cannot.
+    /// Whether `HOTKEY_CONFIG` was last loaded from a settings file that could not be read or did not load. Its editor
+    /// then reads it again, and saves nothing over the file while it cannot.
     Synchronized<bool> hotkeys_unread{false};
     /// Locked for the length of each hot swap, and false once the process is ending.
     Synchronized<bool> hot_swaps_allowed{true};
@@ -75,6 +75,9 @@ struct Application {
     std::timed_mutex listener_lock;
     /// Held while the settings file is read or written.
     std::recursive_mutex settings_lock;
+    /// The bytes of the last settings file that did not load, and did not change while it was read again. Under
+    /// `settings_lock`.
+    std::optional<std::string> unloadable_settings;
 
     /// Starts the copy that the installer has just installed. It uses the members above, so it stands last. A host that
     /// never destroys its Application joins it before the process ends.

@@ -20,12 +20,12 @@ const char* system_language(Machine& machine) {
 void init_app_lang(Application& app) {
     const std::string handed_over = app.machine.environment.get(language_variable).value_or("");
     if (is_language(handed_over)) {
-        // Under one lock, as an update; its line stands before the save, whatever the load found.
-        const std::scoped_lock lock(app.settings_lock);
-        StoredSettings stored = load_stored_settings(app);
-        app.machine.console.print("偵測到首次啟動語言設定: " + handed_over + "，正在儲存...");
-        stored.settings["APP_LANG"] = handed_over;
-        save_loaded_settings(app, stored.found, stored.settings);
+        // Its line stands between the load's and the save's, whatever the load found.
+        const auto announce = [&] {
+            app.machine.console.print("偵測到首次啟動語言設定: " + handed_over + "，正在儲存...");
+        };
+        update_user_settings(
+            app, [&](Json& settings) { settings["APP_LANG"] = handed_over; }, announce);
         app.APP_LANG.set(handed_over);
         app.machine.environment.unset(language_variable);
         return;

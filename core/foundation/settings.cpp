@@ -49,18 +49,47 @@ bool loads(const std::string& bytes) {
 constexpr int most_broken_copies = 1000;
 
 /// The bytes of the file, read again while it is refused for `settings_read_patience`. Nothing when it is missing.
-std::optional<std::string> read_settings_file(Machine& machine, const std::string& file) {
-    return try_for(machine.system, settings_read_patience, [&] { return machine.system.read_shared(to_path(file)); });
+std::optional<std::string> read_settings_file(Application& app, const std::string& file) {
+    return try_for(app.machine.system, settings_read_patience,
+                   [&] { return app.machine.system.read_shared(to_path(file)); });
 }
 
-/// Copies a file that would load as empty beside it, before a save replaces it. One that cannot be read throws: what it
-/// holds cannot be kept, and a save must not destroy what it never saw.
-void keep_unloadable(Application& app, const std::string& file) {
-    const std::optional<std::string> bytes = read_settings_file(app.machine, file);
-    if (!bytes || loads(*bytes)) return;
+/// As `read_settings_file`, and text that does not load is read again after each pause until two reads find the same
+/// bytes: an editor or a sync tool that saves in place leaves the file empty or half written for a moment. Bytes that
+/// did not load at the last such read are taken at once.
+std::optional<std::string> read_settled(Application& app, const std::string& file) {
+    System& system = app.machine.system;
+    std::optional<std::string> bytes = read_settings_file(app, file);
+    const auto deadline = system.now() + settings_read_patience;
+    while (bytes && !loads(*bytes) && bytes != app.unloadable_settings) {
+        if (system.now() >= deadline) return bytes;
+        system.wait(held_file_pause);
+        std::optional<std::string> again = read_settings_file(app, file);
+        if (again == bytes) app.unloadable_settings = bytes;
+        bytes = std::move(again);
+    }
+    return bytes;
+}
+
+/// Copies a file that would load as empty beside it, before a save replaces it.
+void keep_unloadable(Application& app, const std::string& file, const std::string& bytes) {
     const auto name = [&file](int n) { return broken_settings_copy(file, n); };
-    const std::string kept = place_contents(app.machine.system, name, most_broken_copies, *bytes);
+    const std::string kept = place_contents(app.machine.system, name, most_broken_copies, bytes);
     app.machine.console.print("無法載入的設定檔案已保留為: " + kept);
+}
+
+enum class Commit { replaced, changed };
+
+/// The one place where the file is replaced. Just before the rename the file is read again: with a `basis`, it is
+/// replaced only while it holds the bytes that the basis read; without one, whatever it holds. A file there that does
+/// not load is kept first. One that cannot be read throws: a save must not destroy what it never saw.
+Commit commit_settings(Application& app, const std::string& text, const SettingsLoad* basis) {
+    const std::string file = app.folders.get().SETTINGS_FILE;
+    const std::optional<std::string> bytes = basis ? read_settings_file(app, file) : read_settled(app, file);
+    if (basis && bytes != basis->bytes) return Commit::changed;
+    if (bytes && !loads(*bytes)) keep_unloadable(app, file, *bytes);
+    replace_contents(app.machine.system, file, text);
+    return Commit::replaced;
 }
 
 std::string settings_text(const Json& settings) {
@@ -153,67 +182,101 @@ Json _get_default_settings() {
     };
 }
 
-StoredSettings load_stored_settings(Application& app) {
+SettingsLoad load_settings(Application& app) {
     const std::scoped_lock lock(app.settings_lock);
     _ensure_settings_dir(app);
     const std::string file = app.folders.get().SETTINGS_FILE;
-    SettingsFile failed = SettingsFile::unreadable;
-    const auto read = [&]() -> StoredSettings {
-        failed = SettingsFile::unreadable;
-        const std::optional<std::string> bytes = app.machine.system.read_shared(to_path(file));
-        if (!bytes) {
-            app.machine.console.print("設定檔案不存在，將使用預設值: " + file);
-            return {};
-        }
-        failed = SettingsFile::unloadable;
-        StoredSettings stored{.settings = parse_settings(*bytes), .found = SettingsFile::loaded};
-        app.machine.console.print("已載入設定檔案: " + file);
-        return stored;
-    };
+    SettingsLoad load;
     try {
-        return try_for(app.machine.system, settings_read_patience, read);
+        load.bytes = read_settled(app, file);
     } catch (const std::exception& error) {
         print_failure(app, "載入設定失敗: ", error);
-        return {.found = failed};
+        return {.found = SettingsLoad::Found::unreadable};
     }
+    if (!load.bytes) {
+        app.machine.console.print("設定檔案不存在，將使用預設值: " + file);
+        return load;
+    }
+    try {
+        load.settings = parse_settings(*load.bytes);
+    } catch (const std::exception& error) {
+        print_failure(app, "載入設定失敗: ", error);
+        load.found = SettingsLoad::Found::unloadable;
+        return load;
+    }
+    load.found = SettingsLoad::Found::loaded;
+    app.machine.console.print("已載入設定檔案: " + file);
+    return load;
 }
 
 Json _load_user_settings(Application& app) {
-    return load_stored_settings(app).settings;
+    return load_settings(app).settings;
 }
 
 bool _save_user_settings(Application& app, const Json& settings) {
     const std::scoped_lock lock(app.settings_lock);
     if (!_ensure_settings_dir(app)) return false;
-    const std::string file = app.folders.get().SETTINGS_FILE;
     try {
-        const std::string text = settings_text(settings);
-        keep_unloadable(app, file);
-        replace_contents(app.machine.system, file, text);
+        commit_settings(app, settings_text(settings), nullptr);
     } catch (const std::exception& error) {
         print_save_failure(app, error);
         return false;
     }
-    app.machine.console.print("設定已保存到: " + file);
+    app.machine.console.print("設定已保存到: " + app.folders.get().SETTINGS_FILE);
     return true;
-}
-
-bool save_loaded_settings(Application& app, SettingsFile loaded, const Json& settings) {
-    if (loaded != SettingsFile::unreadable) return _save_user_settings(app, settings);
-    print_save_failure(app, std::runtime_error(unread_settings_reason));
-    return false;
 }
 
 std::string broken_settings_copy(const std::string& settings_file, int n) {
     return settings_file + ".broken" + (n > 1 ? "." + std::to_string(n) : "");
 }
 
-bool update_user_settings(Application& app, const std::function<void(Json&)>& change) {
+std::optional<bool> save_over_load(Application& app, const Json& settings, const SettingsLoad& basis) {
     const std::scoped_lock lock(app.settings_lock);
-    StoredSettings stored = load_stored_settings(app);
-    if (stored.found == SettingsFile::unreadable) return save_loaded_settings(app, stored.found, stored.settings);
-    change(stored.settings);
-    return _save_user_settings(app, stored.settings);
+    try {
+        if (commit_settings(app, settings_text(settings), &basis) == Commit::changed) return std::nullopt;
+    } catch (const std::exception& error) {
+        print_save_failure(app, error);
+        return false;
+    }
+    app.machine.console.print("設定已保存到: " + app.folders.get().SETTINGS_FILE);
+    return true;
+}
+
+const char* found_name(SettingsLoad::Found found) {
+    switch (found) {
+        case SettingsLoad::Found::loaded:
+            return "loaded";
+        case SettingsLoad::Found::missing:
+            return "missing";
+        case SettingsLoad::Found::unloadable:
+            return "unloadable";
+        case SettingsLoad::Found::unreadable:
+            return "unreadable";
+    }
+    return "unreadable";
+}
+
+bool update_user_settings(Application& app, const std::function<void(Json&)>& change,
+                          const std::function<void()>& loaded) {
+    const std::scoped_lock lock(app.settings_lock);
+    for (int attempt = 1;; ++attempt) {
+        SettingsLoad load = load_settings(app);
+        if (attempt == 1 && loaded) loaded();
+        if (load.found == SettingsLoad::Found::unreadable) return hold_back_unread_save(app);
+        change(load.settings);
+        if (const std::optional<bool> saved = save_over_load(app, load.settings, load)) return *saved;
+        if (attempt == settings_update_attempts) return hold_back_changing_save(app);
+    }
+}
+
+bool hold_back_changing_save(Application& app) {
+    print_save_failure(app, std::runtime_error("the settings file kept changing while it was saved"));
+    return false;
+}
+
+bool hold_back_unread_save(Application& app) {
+    print_save_failure(app, std::runtime_error(unread_settings_reason));
+    return false;
 }
 
 }  // namespace kestrova

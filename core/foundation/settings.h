@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -26,50 +28,74 @@ bool _ensure_settings_dir(Application& app);
 
 Json _get_default_settings();
 
-/// How long a settings file that is refused, or that does not load, is read again before a load gives up: another
-/// process's rename or an editor's save is over by then. A missing file is not read again.
+/// How long a settings file that is refused is read again before a load gives up: another process's rename is over by
+/// then. A file whose text does not load is read again only while it changes. A missing file is not read again.
 inline constexpr std::chrono::milliseconds settings_read_patience{500};
 
-/// What a load found.
-enum class SettingsFile {
-    loaded,
-    missing,
-    /// There and read, but no JSON object: a save keeps a copy of it before replacing it.
-    unloadable,
-    /// There, but refused, not a file or not readable: no save that rests on this load replaces it.
-    unreadable,
-};
+/// What one load read: the settings, and the bytes that they came from. A save that rests on the load hands it back,
+/// and replaces the file only while the file still holds those bytes.
+struct SettingsLoad {
+    enum class Found {
+        loaded,
+        missing,
+        /// There and read, but no JSON object: it counts as empty, and a save keeps a copy of it before replacing it.
+        unloadable,
+        /// There, but refused, not a file or not readable: nothing that rests on this load replaces it.
+        unreadable,
+    };
 
-struct StoredSettings {
     /// Always an object; an empty one unless the file loaded.
     Json settings = Json::object();
-    SettingsFile found = SettingsFile::missing;
+    Found found = Found::missing;
+    /// What the file held; nothing when it was missing or could not be read.
+    std::optional<std::string> bytes;
+
+    /// Whether the settings are what the file holds, so that a save of them keeps every key the player stored.
+    bool holds_the_file() const { return found == Found::loaded || found == Found::missing; }
 };
 
-/// The line of a save that a load which could not read the file holds back.
+/// The reason of a save that rests on a load which could not read the file.
 inline constexpr const char* unread_settings_reason =
     "the settings file could not be read, so it is left as it is until it can be";
 
-/// Reads the file, again and again for `settings_read_patience` while it is refused or does not load.
-StoredSettings load_stored_settings(Application& app);
+/// Reads the file, again and again for `settings_read_patience` while it is refused; text that does not load is read
+/// again after a pause while it changes. The same broken bytes as at the last load are not waited for again.
+SettingsLoad load_settings(Application& app);
 
-/// The settings of `load_stored_settings`.
+/// The settings of `load_settings`.
 Json _load_user_settings(Application& app);
 
-/// Replaces the file in one step, so that a failure leaves the earlier settings whole. A file there that does not load
-/// is first kept under the first free name of `broken_settings_copy`; one that cannot be read, or not kept, fails the
-/// save and stays.
+/// Replaces the file whole with `settings`, which rest on no load: the last save wins. The file is replaced in one
+/// step, so that a failure leaves the earlier settings whole. A file there that does not load, and still does not a
+/// moment later, is first kept under the first free name of `broken_settings_copy`; one that cannot be read, or not
+/// kept, fails the save and stays.
 bool _save_user_settings(Application& app, const Json& settings);
-
-/// `_save_user_settings` for settings that rest on a load that found `loaded`. After a load that could not read the
-/// file the save fails, with its line, so that what the player stored is not replaced by what was never read.
-bool save_loaded_settings(Application& app, SettingsFile loaded, const Json& settings);
 
 /// Where the copy of the n-th broken settings file goes: `SETTINGS_FILE` + ".broken", then ".broken.2" and so on.
 std::string broken_settings_copy(const std::string& settings_file, int n);
 
-/// Loads, changes and saves under one lock, so that no other thread's change is lost. A load that could not read the
-/// file saves nothing, and gives false. An error of `change` passes through, and nothing is saved.
-bool update_user_settings(Application& app, const std::function<void(Json&)>& change);
+/// Loads, changes and saves under one lock, so that no other thread's change is lost. The save replaces the file only
+/// while it holds what the load read; when another program changed it in between, the update loads again and applies
+/// `change` to what it finds, a few times. A load that could not read the file saves nothing, and gives false.
+/// `loaded`, when given, is called once after the first load, whatever it found. An error of `change` passes through,
+/// and nothing is saved.
+bool update_user_settings(Application& app, const std::function<void(Json&)>& change,
+                          const std::function<void()>& loaded = {});
+
+/// Saves settings that rest on `basis`, while the file still holds the bytes that it read. Nothing, and no line, when
+/// another program changed the file since: the caller loads again. Otherwise whether it saved, with its line.
+std::optional<bool> save_over_load(Application& app, const Json& settings, const SettingsLoad& basis);
+
+/// The name of what a load found, as the modules tell it: "loaded", "missing", "unloadable" or "unreadable".
+const char* found_name(SettingsLoad::Found found);
+
+/// How many times an update loads again when another program changed the file between its load and its save.
+inline constexpr int settings_update_attempts = 5;
+
+/// For a caller whose settings rest on no read of the file: prints the failed save's line and gives false.
+bool hold_back_unread_save(Application& app);
+
+/// For an update whose file changed after each of its `settings_update_attempts` loads: the same.
+bool hold_back_changing_save(Application& app);
 
 }  // namespace kestrova

@@ -37,28 +37,54 @@ auto saving(Application& app) {
     };
 }
 
-/// What the engine's load last found on this thread; nothing before it or after a load of a replacement.
-thread_local std::optional<SettingsFile> last_found;
+/// What the engine's load last read on this thread; nothing before it, once it was taken, or after an update.
+thread_local std::optional<SettingsLoad> last_load;
 
 Json loading(Application& app) {
-    StoredSettings stored = load_stored_settings(app);
-    last_found = stored.found;
-    return std::move(stored.settings);
+    SettingsLoad load = load_settings(app);
+    Json settings = load.settings;
+    last_load = std::move(load);
+    return settings;
 }
 
 /// Loads and saves with what the module binds now, so that a launcher's replacements hold for the backend's changes.
-/// A load that could not read the file saves nothing.
-auto updating(Table& table) {
-    return [&table](const py::dict& changes) -> py::object {
-        const auto lock = without_python([&] { return std::unique_lock(table.app.settings_lock); });
-        last_found.reset();
-        const py::object settings = call(table.module.attr("_load_user_settings"));
-        if (last_found == SettingsFile::unreadable) {
-            return py::bool_(without_python([&] { return save_loaded_settings(table.app, *last_found, {}); }));
+/// A load of the engine's that could not read the file saves nothing. Where the engine both loaded and saves, the save
+/// rests on that load, and the update loads again while another program changes the file in between.
+auto updating(Table& table, const py::object& own_save) {
+    return [&table, &own_save](const py::dict& changes) -> py::object {
+        Application& app = table.app;
+        const auto lock = without_python([&] { return std::unique_lock(app.settings_lock); });
+        for (int attempt = 1;; ++attempt) {
+            last_load.reset();
+            const py::object settings = call(table.module.attr("_load_user_settings"));
+            const std::optional<SettingsLoad> load = std::exchange(last_load, std::nullopt);
+            if (load && load->found == SettingsLoad::Found::unreadable) {
+                return py::bool_(without_python([&] { return hold_back_unread_save(app); }));
+            }
+            call(settings.attr("update"), changes);
+            const py::object save = table.module.attr("_save_user_settings");
+            if (!load || !save.is(own_save) || !py::isinstance<py::dict>(settings)) return call(save, settings);
+            Json stored;
+            try {
+                stored = with_python([&] { return to_json(settings); });
+            } catch (const std::exception& error) {
+                print_save_failure(app, error);
+                return py::bool_(false);
+            }
+            const std::optional<bool> saved = without_python([&] { return save_over_load(app, stored, *load); });
+            if (saved) return py::bool_(*saved);
+            if (attempt == settings_update_attempts) {
+                return py::bool_(without_python([&] { return hold_back_changing_save(app); }));
+            }
         }
-        call(settings.attr("update"), changes);
-        return call(table.module.attr("_save_user_settings"), settings);
     };
+}
+
+/// What the engine's last load on this thread found, once: None after another load took its place, or before any.
+py::object take_last_load() {
+    const std::optional<SettingsLoad> load = std::exchange(last_load, std::nullopt);
+    if (!load) return py::none();
+    return py::str(found_name(load->found));
 }
 
 void bind_settings(Table& table) {
@@ -66,7 +92,10 @@ void bind_settings(Table& table) {
     table.add("_load_user_settings", loading);
     table.define("_get_default_settings", _get_default_settings);
     table.define("_save_user_settings", saving(table.app), dictionary("settings"));
-    table.define("_update_user_settings", updating(table), dictionary("changes"));
+    // Kept for as long as the module, which may outlive the interpreter's last reference to the first binding.
+    const auto& own_save = *new py::object(table.module.attr("_save_user_settings"));
+    table.define("_update_user_settings", updating(table, own_save), dictionary("changes"));
+    table.define("_last_settings_load", take_last_load);
 }
 
 void bind_folders(Table& table) {

@@ -131,3 +131,16 @@ def test_only_the_routes_own_refresh_kicks(api, core, monkeypatch, tuned, guid):
     monkeypatch.setattr(core, "use_settings_now", lambda *arguments: (refreshes.append(arguments), "log"))
     api(RESET, guid=guid, interface_name="LAN", auto_kick=True)
     assert refreshes == [(guid, "Intel(R) Ethernet Connection I219-V", False, 1), (guid, "LAN", True, 1)]
+
+
+def test_a_reset_whose_record_cannot_be_read_fails_before_any_work(api, refusal, server, core, pc, stored, tuned,
+                                                                    guid):
+    before, changes_before = stored(), pc.changes()
+    pc.hold_files(1_000_000)
+    assert refusal(RESET, guid=guid, auto_kick=True) == (
+        500, "Reset failed: the settings file could not be read, so nothing was reset")
+    assert server._do_full_reset() == (False, "Reset failed: the settings file could not be read, so nothing was reset")
+    assert pc.commands() == [] and pc.changes() == changes_before
+    pc.hold_files(0)
+    assert stored() == before
+    assert api(RESET, guid=guid)["errors"] == [] and stored()["active_profile"] == ""

@@ -101,3 +101,20 @@ def test_a_file_that_another_program_holds_is_replaced_by_no_change_that_rests_o
     pc.hold_files(3, 3)
     assert api("/api/settings/user", a=1) is None
     assert stored() == {"a": 1}
+
+
+def test_settings_that_cannot_be_read_are_not_answered_as_the_defaults(api, client, core, pc):
+    player = {"hotkeys": {"profile_stability": "f9"}, "-BACKGROUND_COLOR-": "#112233"}
+    core._save_user_settings(player)
+    pc.hold_files(1_000_000)
+    # A page that posted such defaults back would erase every key that the player did not touch.
+    answer = client.get("/api/settings/user")
+    assert (answer.status_code, answer.json) == (
+        500, {"success": False, "message": "Failed to read settings: the settings file could not be read."})
+    pc.hold_files(0)
+    assert api("/api/settings/user") == core._get_default_settings() | player
+
+    # A file that does not load counts as empty; its copy is kept at the next save.
+    pathlib.Path(core.SETTINGS_FILE).write_bytes(b"\xef\xbb\xbf{}")
+    assert api("/api/settings/user") == core._get_default_settings()
+    assert pathlib.Path(core.SETTINGS_FILE).read_bytes() == b"\xef\xbb\xbf{}"

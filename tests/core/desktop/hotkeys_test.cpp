@@ -151,11 +151,12 @@ TEST_F(HotkeyEditor, BindingsThatCouldNotBeReadAreReadAgainAndNeverSavedOverTheS
     const simulated::Toolkit::Action readable = [&](Screen&) { refuse_reads(0); };
 
     // Refused while the editor opens, and readable when it saves: it saves nothing, since it never saw the bindings.
+    // Nor does the window, in which the player changed nothing else.
     refuse_reads(1'000'000);
     play({click("-OPEN_HOTKEY_WINDOW-"), capture("f5"), choose("Maximum Stability"), add, readable,
           click("-SAVE_HOTKEYS-")});
     EXPECT_EQ(read_file(to_path(settings_file())), before);
-    EXPECT_THAT(pc.console.lines(), Contains("保存設定失敗: "s + unread_settings_reason).Times(Ge(2)));
+    EXPECT_THAT(pc.console.lines(), Contains("保存設定失敗: "s + unread_settings_reason).Times(1));
 
     // Readable when the editor opens, the bindings are read there, and saved with the player's change.
     app.HOTKEY_CONFIG.set({});
@@ -168,6 +169,21 @@ TEST_F(HotkeyEditor, BindingsThatCouldNotBeReadAreReadAgainAndNeverSavedOverTheS
           choose("Maximize Knockback"), capture("f6"), add, click("-SAVE_HOTKEYS-")});
     EXPECT_EQ(stored(),
               Json({{"-ECN-", true}, {"hotkeys", {{"profile_stability", "f1"}, {"profile_kb_delay", "f6"}}}}));
+}
+
+TEST_F(HotkeyEditor, AWindowOpenedOnABrokenFileThatIsMendedMeanwhileKeepsEveryKeyOfThePlayers) {
+    const Json player{{"-ECN-", true},       {"-QOS_APP-", "mine.exe"},
+                      {"-MAX_CONN-", "500"}, {"-BACKGROUND_COLOR-", "#112233"},
+                      {"APP_LANG", "en-US"}, {"hotkeys", {{"profile_stability", "f9"}}}};
+    store(player);
+    const std::string whole = read_file(to_path(settings_file()));
+    // An editor put a byte order mark before it, and the player takes it out while the window is open.
+    write_file(to_path(settings_file()), "\xEF\xBB\xBF" + whole);
+    const simulated::Toolkit::Action mend = [&](Screen&) { write_file(to_path(settings_file()), whole); };
+    play({mend, click("-OPEN_HOTKEY_WINDOW-"), click("-SAVE_HOTKEYS-"), close_window()});
+
+    EXPECT_EQ(stored(), player);
+    EXPECT_FALSE(path_exists(broken_settings_copy(settings_file(), 1)));
 }
 
 TEST_F(HotkeyEditor, AWindowThatReadTheFileKeepsTheStoredBindingsOfAnEditorThatCouldNot) {

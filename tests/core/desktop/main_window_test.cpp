@@ -197,6 +197,36 @@ TEST_F(MainWindow, AWindowThatCouldNotReadTheSettingsSavesNothingOverThem) {
     EXPECT_EQ(stored()["hotkeys"], Json({{"profile_stability", "f9"}}));
 }
 
+TEST_F(MainWindow, AWindowThatCouldNotReadTheFileRecordsWhatThePlayerChangedOnceItCan) {
+    const Json player{{"-ECN-", true},
+                      {"-SLIDER_DELAY-", 20},
+                      {"-INTERFACE-", wireless.description},
+                      {"hotkeys", {{"profile_stability", "f9"}}},
+                      {"APP_LANG", "en-US"}};
+    store(player);
+    pc.system.state.lock()->refused_reads = 1'000'000;
+    toolkit.answers = {true};
+    play({enter("-RSS-", true), [&](Screen&) { pc.system.state.lock()->refused_reads = 0; },
+          click("-PROFILE_STABILITY-"), close_window()});
+
+    Json expected = player;
+    expected["-RSS-"] = true;
+    expected["active_profile"] = "-PROFILE_STABILITY-";
+    // The profile's slider presets.
+    expected["-SLIDER_DELAY-"] = 70;
+    expected["-SLIDER_HITREG-"] = 100;
+    EXPECT_EQ(nlohmann::json(stored()), nlohmann::json(expected));
+    // What another program saved meanwhile is kept as well: only the player's own changes are put in.
+    pc.system.state.lock()->refused_reads = 1'000'000;
+    play({enter("-TIMESTAMPS-", true), [&](Screen&) {
+              pc.system.state.lock()->refused_reads = 0;
+              ASSERT_TRUE(update_user_settings(app, [](Json& settings) { settings["other"] = 1; }));
+          }});
+    expected["-TIMESTAMPS-"] = true;
+    expected["other"] = 1;
+    EXPECT_EQ(nlohmann::json(stored()), nlohmann::json(expected));
+}
+
 TEST_F(MainWindow, AWindowRebuiltOnceTheFileCanBeReadShowsAndKeepsItsSettings) {
     store({{"-ECN-", true}, {"-SLIDER_DELAY-", 20}, {"-INTERFACE-", wireless.description}});
     pc.system.state.lock()->refused_reads = 1'000'000;

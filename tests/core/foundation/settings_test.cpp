@@ -33,8 +33,8 @@ protected:
     const std::string file = app.folders.get().SETTINGS_FILE;
 };
 
-/// How often a file is read before a load gives up: once, and again after each pause of the patience. The simulated
-/// clock adds in floating point, and so may fall short of the deadline by a hair, for one more.
+/// How often a refused file is read before a load gives up: once, and again after each pause of the patience. The
+/// simulated clock adds in floating point, and so may fall short of the deadline by a hair, for one more.
 const auto reads_of_patience =
     testing::AnyOf(settings_read_patience / held_file_pause + 1, settings_read_patience / held_file_pause + 2);
 const auto renames_of_patience =
@@ -56,7 +56,7 @@ TEST_F(SettingsTest, TheFileKeepsOrderKindsAndChineseText) {
     EXPECT_EQ(loaded.size(), 48U);
 }
 
-TEST_F(SettingsTest, EveryBrokenFileLoadsAsEmptyAfterItsPatienceAndIsKeptByTheSaveThatReplacesIt) {
+TEST_F(SettingsTest, EveryBrokenFileLoadsAsEmptyOnceItHoldsStillAndIsKeptByTheSaveThatReplacesIt) {
     _ensure_settings_dir(app);
     const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"b\":1}";
     using namespace std::string_literals;
@@ -74,10 +74,15 @@ TEST_F(SettingsTest, EveryBrokenFileLoadsAsEmptyAfterItsPatienceAndIsKeptByTheSa
         write_file(to_path(file), text);
         pc.console.clear();
         pc.system.state.lock()->journal.clear();
-        EXPECT_EQ(load_stored_settings(app).found, SettingsFile::unloadable);
+        const SettingsLoad load = load_settings(app);
+        EXPECT_EQ(load.found, SettingsLoad::Found::unloadable);
+        EXPECT_EQ(load.bytes, text);
         EXPECT_THAT(pc.console.lines(),
                     ElementsAre(AllOf(StartsWith("載入設定失敗: "), testing::Truly(is_valid_utf8))));
-        EXPECT_THAT(waits() + 1, reads_of_patience);
+        // Read twice, a pause apart; the same bytes at the next load are not waited for again.
+        EXPECT_EQ(waits(), 1);
+        EXPECT_EQ(load_settings(app).found, SettingsLoad::Found::unloadable);
+        EXPECT_EQ(waits(), 1);
         EXPECT_EQ(stored(), text);
         EXPECT_EQ(kept_copy(n), std::nullopt);
 
@@ -139,7 +144,7 @@ TEST_F(SettingsTest, AReadRefusedForAMomentIsTriedAgain) {
     ASSERT_TRUE(_save_user_settings(app, hotkeys));
     pc.console.clear();
     hold(3);
-    EXPECT_EQ(load_stored_settings(app).settings, hotkeys);
+    EXPECT_EQ(load_settings(app).settings, hotkeys);
     EXPECT_THAT(pc.console.lines(), ElementsAre("已載入設定檔案: " + file));
     EXPECT_EQ(waits(), 3);
 
@@ -148,36 +153,72 @@ TEST_F(SettingsTest, AReadRefusedForAMomentIsTriedAgain) {
     EXPECT_EQ(_load_user_settings(app), (Json{{"hotkeys", {{"profile_stability", "f9"}}}, {"-ECN-", true}}));
 }
 
-TEST_F(SettingsTest, AFileRefusedForLongerIsReplacedOnlyByASaveThatDoesNotRestOnTheLoad) {
+TEST_F(SettingsTest, AFileRefusedForLongerIsReplacedByNoSave) {
     const std::string before = "{\r\n  \"hotkeys\": {\r\n    \"profile_stability\": \"f9\"\r\n  }\r\n}";
     ASSERT_TRUE(_save_user_settings(app, Json::parse(before)));
     pc.console.clear();
     hold(1000);
-    const StoredSettings refused = load_stored_settings(app);
+    const SettingsLoad refused = load_settings(app);
     EXPECT_THAT(1000 - pc.system.state.lock()->refused_reads, reads_of_patience);
-    EXPECT_EQ(refused.found, SettingsFile::unreadable);
+    EXPECT_EQ(refused.found, SettingsLoad::Found::unreadable);
+    EXPECT_FALSE(refused.holds_the_file());
     EXPECT_EQ(refused.settings, Json::object());
     EXPECT_THAT(pc.console.lines(),
                 ElementsAre("載入設定失敗: [WinError 32] The process cannot access the file because it is being used "
                             "by another process."));
 
-    // The update stops at its load, and the window's save at the load that it rests on.
+    // The update stops at its load, and the whole save at its read of the file before the rename.
     hold(1000);
     pc.console.clear();
     EXPECT_FALSE(update_user_settings(app, [](Json&) { ADD_FAILURE() << "changed what was never read"; }));
-    hold(0);
-    EXPECT_FALSE(save_loaded_settings(app, SettingsFile::unreadable, {{"-ECN-", true}}));
     const std::string held_back = std::string("保存設定失敗: ") + unread_settings_reason;
-    EXPECT_THAT(pc.console.lines(), AllOf(Contains(StartsWith("載入設定失敗: ")), Contains(held_back).Times(2)));
-    EXPECT_EQ(stored(), before);
-
-    // A save of settings that were not loaded from it replaces it, once it can be read.
-    EXPECT_TRUE(save_loaded_settings(app, SettingsFile::missing, {{"-ECN-", true}}));
+    EXPECT_THAT(pc.console.lines(), AllOf(Contains(StartsWith("載入設定失敗: ")), Contains(held_back)));
     hold(1000);
     EXPECT_FALSE(_save_user_settings(app, {{"-ECN-", false}}));
     hold(0);
+    EXPECT_EQ(stored(), before);
+
+    // The whole save reads the file again, and waits while it is refused for a moment.
+    hold(3);
+    EXPECT_TRUE(_save_user_settings(app, {{"-ECN-", true}}));
     EXPECT_EQ(_load_user_settings(app), (Json{{"-ECN-", true}}));
     EXPECT_EQ(entries(), 1U);
+}
+
+TEST_F(SettingsTest, AnUpdateWhoseFileChangedSinceItsLoadAppliesItsChangeToWhatItFinds) {
+    ASSERT_TRUE(_save_user_settings(app, {{"player", 1}}));
+    int runs = 0;
+    EXPECT_TRUE(update_user_settings(app, [&](Json& settings) {
+        // Another program saves between this update's load and its save, once.
+        if (runs++ == 0) write_file(to_path(file), "{\"player\": 1, \"other\": 2}");
+        settings["mine"] = 3;
+    }));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(_load_user_settings(app), (Json{{"player", 1}, {"other", 2}, {"mine", 3}}));
+
+    // A file that changes after every load is left as the other program wrote it.
+    pc.console.clear();
+    runs = 0;
+    EXPECT_FALSE(update_user_settings(app, [&](Json& settings) {
+        write_file(to_path(file), "{\"player\": 1, \"round\": " + std::to_string(++runs) + "}");
+        settings["mine"] = 4;
+    }));
+    EXPECT_EQ(runs, settings_update_attempts);
+    EXPECT_EQ(_load_user_settings(app), (Json{{"player", 1}, {"round", runs}}));
+    EXPECT_THAT(pc.console.lines(), Contains("保存設定失敗: the settings file kept changing while it was saved"));
+    EXPECT_EQ(entries(), 1U);
+}
+
+TEST_F(SettingsTest, AnUpdateOfABrokenFileThatWasMendedMeanwhileKeepsWhatTheMendedOneHolds) {
+    _ensure_settings_dir(app);
+    write_file(to_path(file), "\xEF\xBB\xBF{\"player\": 1}");
+    bool mended = false;
+    EXPECT_TRUE(update_user_settings(app, [&](Json& settings) {
+        if (!std::exchange(mended, true)) write_file(to_path(file), "{\"player\": 1}");
+        settings["mine"] = 2;
+    }));
+    EXPECT_EQ(_load_user_settings(app), (Json{{"player", 1}, {"mine", 2}}));
+    EXPECT_EQ(kept_copy(), std::nullopt);
 }
 
 TEST_F(SettingsTest, ARefusedRenameIsTriedAgainForItsPatience) {
@@ -198,7 +239,7 @@ TEST_F(SettingsTest, ARefusedRenameIsTriedAgainForItsPatience) {
 }
 
 TEST_F(SettingsTest, AMissingFileIsNotReadAgain) {
-    EXPECT_EQ(load_stored_settings(app).found, SettingsFile::missing);
+    EXPECT_EQ(load_settings(app).found, SettingsLoad::Found::missing);
     EXPECT_EQ(waits(), 0);
 }
 
@@ -209,7 +250,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
     _ensure_settings_dir(app);
     std::filesystem::create_directory_symlink(to_path(disk / "Downloads"), to_path(file));
 
-    EXPECT_EQ(load_stored_settings(app).found, SettingsFile::unreadable);
+    EXPECT_EQ(load_settings(app).found, SettingsLoad::Found::unreadable);
     EXPECT_FALSE(_save_user_settings(app, {{"saved", true}}));
     EXPECT_EQ(pc.console.lines().back(), "保存設定失敗: [WinError 5] Access is denied.");
     EXPECT_TRUE(std::filesystem::is_symlink(to_path(file)));

@@ -4,6 +4,7 @@ import collections
 import fractions
 import inspect
 import math
+import pathlib
 
 import pytest
 
@@ -303,3 +304,30 @@ def test_the_simulated_registry_can_be_set_and_refused(core, pc):
     assert core.set_sack(True)[0] is False and pc.registry()[TCPIP]["SackOpts"] == "text"
     pc.reset()
     assert core.set_sack(True)[0] is True
+
+
+def test_an_update_rests_only_on_the_load_that_it_made(core, pc, monkeypatch):
+    core._save_user_settings({"player": 1})
+    # A load of the engine's that could not read the file holds back no later update that rests on another load.
+    pc.hold_files(1_000_000)
+    assert core._load_user_settings() == {}
+    pc.hold_files(0)
+    with monkeypatch.context() as replaced:
+        replaced.setattr(core, "_load_user_settings", lambda: {"player": 1})
+        assert core._update_user_settings({"mine": 2}) is True
+    assert core._load_user_settings() == {"player": 1, "mine": 2}
+
+    # Another program that saves between the engine's load and its save is loaded again, and kept.
+    engine_load, saves = core._load_user_settings, []
+
+    def load_then_another_saves():
+        settings = engine_load()
+        if not saves:
+            saves.append(1)
+            pathlib.Path(core.SETTINGS_FILE).write_text('{"player": 1, "mine": 2, "other": 3}', "utf-8")
+        return settings
+
+    monkeypatch.setattr(core, "_load_user_settings", load_then_another_saves)
+    assert core._update_user_settings({"mine": 4}) is True
+    assert engine_load() == {"player": 1, "mine": 4, "other": 3}
+    assert core._last_settings_load() == "loaded" and core._last_settings_load() is None
