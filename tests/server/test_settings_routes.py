@@ -1,3 +1,4 @@
+import json
 import pathlib
 
 import pytest
@@ -24,6 +25,24 @@ def test_a_new_language_holds_at_once_and_is_stored(api, core, stored):
 
     core.APP_LANG = "fr-FR"
     assert api("/api/i18n") == {"lang": "fr-FR", "strings": {}}
+
+
+def as_fixture(value):
+    return json.dumps(value, ensure_ascii=False, indent=2) + "\n"
+
+
+def test_the_whole_text_table_of_both_languages_is_that_of_its_fixture(api, expect_fixture):
+    served = {}
+    for lang in "zh-TW", "en-US":
+        api("/api/lang", lang=lang)
+        served[lang] = api("/api/i18n")["strings"]
+    expect_fixture("tests/server/fixtures/text_table.json", as_fixture(served))
+
+
+def test_without_a_settings_file_the_defaults_are_those_of_their_fixture(api, core, expect_fixture):
+    answered = api("/api/settings/user")
+    assert list(answered.items()) == list(core._get_default_settings().items())
+    expect_fixture("tests/server/fixtures/default_settings.json", as_fixture(answered))
 
 
 def test_a_file_that_does_not_load_is_kept_before_a_new_language_replaces_it(api, core, stored, capsys):

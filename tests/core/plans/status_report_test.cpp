@@ -1,9 +1,12 @@
 #include "core/plans/status_report.h"
 
+#include <fmt/format.h>
+
 #include "core/foundation/keys.h"
 #include "core/foundation/settings.h"
 #include "core/plans/profiles.h"
 #include "platform/strings.h"
+#include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
@@ -45,16 +48,30 @@ Current Settings Status:
   - RSS: Enabled)");
 }
 
-TEST_F(StatusReport, WhatCannotBeReadShowsItsDefault) {
-    pc.registry.deny_reading(keys::tcpip_parameters);
-    pc.commands.answer("netsh", {.status = 1});
-    app.APP_LANG.set("zh-TW");
+// The whole report wherever its sources cannot be read, compared with fixtures/status_fallbacks.txt.
+TEST_F(StatusReport, WhatCannotBeReadShowsTheFallbacksOfItsFixture) {
+    std::string text = "The status report, without a settings file, where its sources cannot be read.\n";
+    const auto report = [&](std::string_view where, const std::string& of_guid) {
+        text += fmt::format("\n{}, {}:\n{}\n", where, app.APP_LANG.get(), update_status(app, "", of_guid));
+    };
 
-    EXPECT_THAT(lines(guid),
-                IsSupersetOf({"當前設定檔: 無 (或自訂設定)", "  - Nagle (TcpNoDelay): 已啟用", "  - Ack Frequency: 2",
-                              "  - Delayed Ack Ticks: 2", "  - Auto-Tuning: 未知", "  - Congestion Control: 未知",
-                              "  - Initial RTO: 3000 ms", "  - Max Data Retransmissions: 5", "  - SACK: 已啟用",
-                              "  - Fast Retransmit (DupAcks): 2", "  - RSS: 已禁用"}));
+    pc.commands.answer("netsh interface tcp show global",
+                       {.out = "Querying active state...\r\n\r\nTCP Global Parameters\r\n" + std::string(46, '-') +
+                               "\r\nInitial RTO                         : 3000\r\n"
+                               "Pacing Profile                      : off\r\n"});
+    report("A fresh PC's registry, which has none of the values, and a listing without the rows", guid);
+
+    pc.commands.answer("netsh", {.failure = Answer::Failure::not_found});
+    report("No netsh, and an adapter without a TCP/IP interface key", "{00000000-0000-0000-0000-000000000000}");
+
+    app.APP_LANG.set("zh-TW");
+    pc.registry.deny_reading(keys::tcpip_parameters);
+    pc.registry.deny_reading(keys::tcpip_interface(guid));
+    pc.commands.answer("netsh",
+                       {.status = 1, .out = "The requested operation requires elevation (Run as administrator).\r\n"});
+    report("netsh fails, and neither registry key can be opened", guid);
+
+    expect_fixture("tests/core/plans/fixtures/status_fallbacks.txt", text);
 }
 
 TEST_F(StatusReport, TakesOddValuesAsTheyAreStored) {

@@ -1,5 +1,9 @@
 #include "core/plans/tcp_listing.h"
 
+#include <fmt/format.h>
+
+#include "platform/strings.h"
+#include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
@@ -57,6 +61,51 @@ RFC 1323 時間戳記 : 已停用
               R"({"rss":true,"chimney":false,"auto_tuning_level":"disabled","auto_tuning":true,)"
               R"("congestion_provider":"cubic","ecn":true,"timestamps":false,"rsc":true,"heuristics":false,)"
               R"("nonsack":true,"max_syn":2,"fast_open":true})");
+}
+
+// Every row that the reader knows, in an English and a Chinese listing, with what the reader makes of each row alone
+// and of the whole listing as netsh prints it, compared with fixtures/tcp_listings.txt.
+TEST_F(TcpListing, ReadsTheRowsOfItsFixture) {
+    const std::pair<std::string_view, std::vector<std::string>> listings[] = {
+        {"English",
+         {"Querying active state...",
+          "",
+          "TCP Global Parameters",
+          std::string(46, '-'),
+          "Receive-Side Scaling State          : enabled",
+          "Chimney Offload State               : disabled",
+          "Receive Window Auto-Tuning Level    : normal",
+          "Add-On Congestion Control Provider  : default",
+          "ECN Capability                      : enabled",
+          "RFC 1323 Timestamps                 : disabled",
+          "Initial RTO                         : 3000",
+          "Receive Segment Coalescing State    : enabled",
+          "Non Sack Rtt Resiliency             : disabled",
+          "Max SYN Retransmissions             : 2",
+          "Fast Open                           : enabled",
+          "Fast Open Fallback                  : disabled",
+          "HyStart                             : enabled",
+          "Proportional Rate Reduction         : enabled",
+          "Pacing Profile                      : off",
+          "Windows Scaling heuristics          : enabled"}},
+        {"Traditional Chinese",
+         {"TCP 全域參數", std::string(46, '-'), "接收端縮放狀態 : 已啟用", "煙囪卸載狀態 : 未啟用",
+          "接收視窗自動調整層級 : 正常", "附加元件擁塞控制提供者 : default", "ECN 功能 : 已停用",
+          "RFC 1323 時間戳記 : disabled", "初始 RTO : 3000", "接收區段合併狀態 : 啟用", "非 Sack Rtt 復原 : 已啟用",
+          "最大 SYN 重新傳送次數 : 2", "快速開啟 : enabled", "快速開啟後援 : 已啟用", "HyStart : enabled",
+          "比例速率降低 : enabled", "步調設定檔 : off", "視窗縮放啟發式 : 停用"}},
+    };
+    std::string text =
+        "What the reader of the TCP global listing makes of each row read alone, and of the whole listing as netsh "
+        "prints it, with a blank at the end of each row and CR LF line ends.\n";
+    for (const auto& [language, rows] : listings) {
+        text += fmt::format("\n{}:\n", language);
+        for (const std::string& row : rows) {
+            if (!row.empty()) text += fmt::format("  {}  ->  {}\n", row, read(row));
+        }
+        text += fmt::format("  The whole listing: {}\n", read(join(rows, " \r\n") + " \r\n"));
+    }
+    expect_fixture("tests/core/plans/fixtures/tcp_listings.txt", text);
 }
 
 TEST_F(TcpListing, FindsTheAutoTuningLevelInEitherLanguage) {
