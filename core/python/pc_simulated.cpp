@@ -184,6 +184,15 @@ py::object controls_of(SimulatedPc& simulation) {
     define_unlocked(
         controls, "deny", [&pc](const KeyPath& key) { pc.registry.deny(key); }, registry_key("key"));
     define_unlocked(controls, "commands", [&pc] { return pc.commands.journal(); });
+    // The seconds that each command of `commands` was given, None for one that was waited for to its end or started.
+    const auto time_limits = [&pc] {
+        py::list seconds;
+        for (const Commands::TimeLimit& limit : pc.commands.limits()) {
+            seconds.append(limit ? py::object(py::float_(std::chrono::duration<double>(*limit).count())) : py::none());
+        }
+        return seconds;
+    };
+    define(controls, "time_limits", time_limits);
     // As while another program has a file open: the coming reads of a file, and renames over one, are refused.
     const auto hold_files = [&pc](std::int64_t reads, std::int64_t replaces) {
         const auto system = pc.system.state.lock();

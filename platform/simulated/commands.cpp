@@ -36,15 +36,15 @@ Answer modelled_answer(Network& network, const Words& words) {
 
 }  // namespace
 
-CommandResult Commands::run(const Words& words, TimeLimit) {
-    std::optional<Answer> given = record(words);
+CommandResult Commands::run(const Words& words, TimeLimit limit) {
+    std::optional<Answer> given = record(words, limit);
     if (!given) given = modelled_answer(*network.lock(), words);
     throw_if_failed(*given);
     return {given->status, captured(given->out), captured(given->err)};
 }
 
 void Commands::start(const Launch& launch) {
-    if (const std::optional<Answer> given = record(launch.words)) throw_if_failed(*given);
+    if (const std::optional<Answer> given = record(launch.words, std::nullopt)) throw_if_failed(*given);
     state_.lock()->launches.push_back(launch);
 }
 
@@ -69,12 +69,13 @@ void Commands::reset() {
     state_.set({});
 }
 
-std::optional<Answer> Commands::record(const Words& words) {
+std::optional<Answer> Commands::record(const Words& words, TimeLimit limit) {
     const std::string line = join(words, " ");
     if (line.find('\0') != line.npos) throw SystemError(SystemError::Kind::other, 87, "The parameter is incorrect.");
 
     const auto state = state_.lock();
     state->journal.push_back(words);
+    state->limits.push_back(limit);
     const auto match = std::find_if(state->answers.rbegin(), state->answers.rend(),
                                     [&](const auto& entry) { return contains(line, entry.first); });
     if (match == state->answers.rend()) return std::nullopt;

@@ -40,6 +40,8 @@ public:
     std::vector<Words> journal() const { return state_.lock()->journal; }
     /// The journal with each command's words joined by blanks.
     std::vector<std::string> lines() const;
+    /// The time limit that each command of the journal was run with, in the same order. A started command has none.
+    std::vector<TimeLimit> limits() const { return state_.lock()->limits; }
     std::vector<Launch> launches() const { return state_.lock()->launches; }
 
     void reset();
@@ -50,10 +52,11 @@ private:
     struct State {
         std::vector<std::pair<std::string, Answer>> answers;
         std::vector<Words> journal;
+        std::vector<TimeLimit> limits;
         std::vector<Launch> launches;
     };
 
-    std::optional<Answer> record(const Words& words);
+    std::optional<Answer> record(const Words& words, TimeLimit limit);
 
     Synchronized<State> state_;
 };

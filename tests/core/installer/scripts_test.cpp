@@ -1,7 +1,9 @@
-// What the installer hands to PowerShell and to cmd, compared whole with the texts in fixtures/. The simulated disk
-// shows as "<disk>". `make fixtures` rewrites them.
+// What the installer hands to PowerShell and to cmd, and what the uninstaller tells the user, compared whole with the
+// texts in fixtures/. The simulated disk shows as "<disk>". `make fixtures` rewrites them.
 
 #include <fmt/format.h>
+
+#include <functional>
 
 #include "core/installer/uninstallation.h"
 #include "platform/strings.h"
@@ -53,6 +55,44 @@ TEST_F(InstallerScripts, TheUninstallationStartsTheBatchFileOfItsFixture) {
         text += "\nthe file:\n\n" + line_block(visible_bytes(read_file(to_path(launch.words.at(0)))), "    ");
     }
     expect_fixture("tests/core/installer/fixtures/uninstall_batch_file.txt", without_disk(text));
+}
+
+/// Every pop-up of an uninstallation that is declined, one that succeeds, and two that fail: one without TEMP, which
+/// stops, and one where the registry refuses, which goes on.
+TEST_F(InstallerScripts, TheUninstallationShowsThePopupsOfItsFixture) {
+    const std::string temp = pc.environment.get("TEMP").value_or("");
+    const struct {
+        std::string_view name;
+        bool yes = true;
+        std::function<void()> prepare = [] {};
+    } runs[] = {
+        {"Declined", false},
+        {"Removed"},
+        {"TEMP unset", true, [&] { pc.environment.unset("TEMP"); }},
+        {"The uninstall entry refused", true,
+         [&] {
+             pc.environment.set("TEMP", temp);
+             pc.registry.deny(uninstall_entry);
+         }},
+    };
+    std::string text = "The pop-ups of uninstallations, each with its kind and its title, and its texts below.\n";
+    for (const auto& [name, yes, prepare] : runs) {
+        ASSERT_TRUE(install(default_folder)) << name;
+        prepare();
+        toolkit.popups.clear();
+        toolkit.answers = {yes};
+        uninstall_application(app);
+
+        text += fmt::format("\n{}:\n", name);
+        for (const ui::Popup& popup : toolkit.popups) {
+            constexpr std::string_view kinds[] = {"message", "error", "scrolled", "yes_no", "auto_close"};
+            text += fmt::format("  {} \"{}\"\n", kinds[static_cast<int>(popup.kind)], popup.title);
+            for (const std::string& each : popup.texts) {
+                text += line_block(each, "    ");
+            }
+        }
+    }
+    expect_fixture("tests/core/installer/fixtures/uninstall_popups.txt", without_disk(text));
 }
 
 }  // namespace
