@@ -1,5 +1,6 @@
 """The desktop program beside a bare Win32 window, in turns on one Wine with the stand-in tools."""
 
+import json
 import os
 import time
 from contextlib import closing, contextmanager
@@ -62,12 +63,31 @@ def window_rows(pc, screen):
     paint, bare_paint = map(median, zip(*starts[1:]))  # The first start also warms Wine up.
     yield ratio_row("First paint", paint, "a bare window", bare_paint, 2.5)
 
+    yield broken_settings_row(pc, screen)
+
     (memory, cpu), (bare_memory, bare_cpu) = (at_rest(pc, screen, program) for program in programs)
     extra = memory - bare_memory
     yield Row("Resident memory", f"{memory:.1f} MiB", f"{bare_memory:.1f} MiB, a bare window", f"{extra:+.1f} MiB",
               f"at most +{EXTRA_MEMORY_LIMIT_MIB} MiB", extra <= EXTRA_MEMORY_LIMIT_MIB)
     yield Row(f"CPU time in {IDLE_SECONDS} s idle", f"{cpu:.0f} ms", f"{bare_cpu:.0f} ms, a bare window",
               f"{cpu - bare_cpu:+.0f} ms", "none", cpu == 0)
+
+
+def broken_settings_row(pc, screen):
+    """The start reads the settings several times: a file that does not load must not make each read wait."""
+    folder = pc.path(pc.variable("APPDATA")) / "KestrovaOptimizer"
+    folder.mkdir(parents=True, exist_ok=True)
+    file, text = folder / "user_settings.json", json.dumps({"-ECN-": True, "APP_LANG": "en-US"}).encode()
+    starts = []
+    for _ in range(1 + STARTS):
+        times = []
+        for contents in (b"\xef\xbb\xbf" + text, text):
+            file.write_bytes(contents)
+            times.append(first_paint(pc, screen, EXECUTABLE))
+        starts.append(times)
+    file.unlink()
+    broken, loading = map(median, zip(*starts[1:]))
+    return ratio_row("First paint on settings with a byte order mark", broken, "settings that load", loading, 1.2)
 
 
 def profile_row(pc):

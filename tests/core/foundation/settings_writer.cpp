@@ -1,12 +1,20 @@
 // Updates the settings again and again beside other processes, as the window and the backend do, on the real disk.
 //
-//   settings_writer APPDATA NAME UPDATES OTHER...
+//   settings_writer APPDATA NAME UPDATES[/MILLISECONDS] OTHER...
 //
-// It waits until every OTHER has started too, then changes only its own key NAME. It ends with one line: how many
-// updates failed, and how many loads missed the keys of the player's that nobody changes.
+// It waits until every OTHER has started too, then changes only its own key NAME, pausing that long between updates.
+// It ends with one line: how many updates failed, and how many loads missed the keys of the player's that nobody
+// changes.
+//
+//   settings_writer APPDATA in-place MILLISECONDS OTHER...
+//
+// Saves the file in place, as many editors and sync tools do, until every OTHER is done: it empties the file, writes
+// its first half, waits, then writes the rest. It ends with one line: how many times it saved, and how many of the
+// versions that it found and that loaded missed the player's keys.
 
 #include <windows.h>
 
+#include <fstream>
 #include <iostream>
 
 #include "core/foundation/settings.h"
@@ -14,6 +22,7 @@
 #include "platform/simulated/keyboard.h"
 #include "platform/simulated/pc.h"
 #include "platform/simulated/toolkit.h"
+#include "platform/strings.h"
 #include "platform/windows/pc.h"
 #include "platform/windows/text.h"
 
@@ -26,8 +35,41 @@ public:
     void print(std::string_view) override {}
 };
 
-bool all_ready(const std::string& folder, const std::vector<std::string>& names) {
-    return std::ranges::all_of(names, [&](const std::string& name) { return path_exists(join_path(folder, name)); });
+bool all_there(const std::string& folder, const std::vector<std::string>& names, const std::string& ending) {
+    return std::ranges::all_of(names,
+                               [&](const std::string& name) { return path_exists(join_path(folder, name + ending)); });
+}
+
+/// Whether settings that loaded lack a key of the player's. What did not load counts as empty, and is no loss.
+bool misses_the_players(const Json& player, const Json& settings) {
+    if (settings.empty()) return false;
+    return std::ranges::any_of(player.items(),
+                               [&](const auto& item) { return settings.value(item.key(), Json()) != item.value(); });
+}
+
+int save_in_place(const std::string& file, const Json& player, DWORD pause, const std::function<bool()>& done) {
+    int saves = 0;
+    int lost = 0;
+    while (!done()) {
+        std::string bytes;
+        try {
+            bytes = read_file(to_path(file));
+            if (misses_the_players(player, Json::parse(bytes))) ++lost;
+        } catch (const std::exception&) {
+            Sleep(5);
+            continue;
+        }
+        std::ofstream in_place(to_path(file), std::ios::binary | std::ios::trunc);
+        if (!in_place) continue;
+        in_place << bytes.substr(0, bytes.size() / 2) << std::flush;
+        Sleep(pause);
+        in_place << bytes.substr(bytes.size() / 2) << std::flush;
+        in_place.close();
+        ++saves;
+        Sleep(50);
+    }
+    std::cout << "saves " << saves << " lost " << lost << std::flush;
+    return 0;
 }
 
 }  // namespace
@@ -39,8 +81,13 @@ int wmain(int count, wchar_t** arguments) {
     }
     const std::string& appdata = words.at(0);
     const std::string& name = words.at(1);
-    const int updates = std::stoi(words.at(2));
+    const Words rate = split(words.at(2), "/");
+    const int updates = std::stoi(rate.at(0));
+    const DWORD pause = rate.size() > 1 ? static_cast<DWORD>(std::stoul(rate.at(1))) : 0;
     const std::vector<std::string> others(words.begin() + 3, words.end());
+    const std::string folder = join_path(appdata, "KestrovaOptimizer");
+    const std::string file = join_path(folder, "user_settings.json");
+    const Json player = Json::parse(read_file(to_path(file)));
 
     windows::Pc real;
     simulated::Environment environment;
@@ -49,32 +96,28 @@ int wmain(int count, wchar_t** arguments) {
     Machine machine{real.registry, real.commands, real.system, environment, console};
     simulated::Toolkit toolkit;
     Application app(machine, toolkit, nullptr, [] { return Program{}; });
-    const Json player = Json::parse(read_file(to_path(app.folders.get().SETTINGS_FILE)));
 
     write_file(to_path(join_path(appdata, name + ".ready")), "");
-    std::vector<std::string> ready;
-    for (const std::string& other : others) {
-        ready.push_back(other + ".ready");
-    }
-    for (int waited = 0; !all_ready(appdata, ready); ++waited) {
+    for (int waited = 0; !all_there(appdata, others, ".ready"); ++waited) {
         if (waited > 60'000) return 2;
         Sleep(1);
+    }
+    if (name == "in-place") {
+        return save_in_place(file, player, static_cast<DWORD>(updates),
+                             [&] { return all_there(appdata, others, ".done"); });
     }
 
     int failed = 0;
     int lost = 0;
     for (int round = 0; round < updates; ++round) {
         const bool saved = update_user_settings(app, [&](Json& settings) {
-            for (const auto& [key, value] : player.items()) {
-                if (settings.value(key, Json()) != value) {
-                    ++lost;
-                    break;
-                }
-            }
+            if (misses_the_players(player, settings)) ++lost;
             settings[name] = round;
         });
         if (!saved) ++failed;
+        if (pause > 0) Sleep(pause);
     }
+    write_file(to_path(join_path(appdata, name + ".done")), "");
     std::cout << "failed " << failed << " lost " << lost << std::flush;
     return 0;
 }
