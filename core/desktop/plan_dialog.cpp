@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
 
 #include "core/desktop/choices.h"
 #include "core/desktop/dialog_layouts.h"
@@ -48,18 +49,23 @@ std::optional<Latency> parse_ping(std::string_view ping_input) {
 struct PlanRequest {
     Latency latency;
     double loss_pct;
-    std::string_view goal_key;
+    /// The text chosen. Its goal is looked up as the plan is made.
     std::string goal_name;
 };
 
-/// Nothing for a ping that does not read, or a list in which nothing is chosen.
+/// A goal that is none of the choices is no mistake of the player's, but an error, which names the text.
+std::string_view goal_key(const Application& app, const std::string& goal_name) {
+    if (const auto key = chosen(app, optimization_goals, goal_name)) return *key;
+    throw std::out_of_range(fmt::format("'{}'", goal_name));
+}
+
+/// Nothing for a ping that does not read, or a loss that is none of the choices.
 std::optional<PlanRequest> read_request(const Application& app, const ui::Values& values) {
     const auto text = [&](std::string_view key) { return ui::value_of<std::string>(values, key); };
     const auto latency = parse_ping(text("-CUSTOM_PING-"));
     const auto loss_pct = chosen(app, loss_options, text("-CUSTOM_LOSS-"));
-    const auto goal_key = chosen(app, optimization_goals, text("-CUSTOM_GOAL-"));
-    if (!latency || !loss_pct || !goal_key) return std::nullopt;
-    return PlanRequest{*latency, *loss_pct, *goal_key, text("-CUSTOM_GOAL-")};
+    if (!latency || !loss_pct) return std::nullopt;
+    return PlanRequest{*latency, *loss_pct, text("-CUSTOM_GOAL-")};
 }
 
 std::string plan_text(const Application& app, const PlanRequest& request, const Operations& operations) {
@@ -103,7 +109,7 @@ bool offer_plan(WindowState& state, const ui::Values& values) {
     try {
         const Operations operations =
             generate_dynamic_profile(app, state.selected_guid.value(), request->latency.ping_ms,
-                                     request->latency.jitter_ms, request->loss_pct, request->goal_key);
+                                     request->latency.jitter_ms, request->loss_pct, goal_key(app, request->goal_name));
         if (!confirm_plan(app, plan_text(app, *request, operations))) return false;
         apply_plan(state, operations);
         return true;

@@ -83,7 +83,9 @@ def test_chinese_windows_gets_a_chinese_program(pc):
 def test_error_that_leaves_main_gives_a_failure_status():
     """Without a display no window can be opened."""
     environment = os.environ | {"KESTROVA_OPTIMIZER_MODE": "NORMAL"}
-    run = subprocess.run([ROOT / "scripts" / "wine", EXECUTABLE], env=environment, capture_output=True)
+    words = [ROOT / "scripts" / "wine", "--limit", str(PATIENCE), EXECUTABLE]
+    run = subprocess.run(words, env=environment, capture_output=True)
+    assert run.returncode != 124, f"the program did not end in {PATIENCE} s"
     assert "遊戲中快捷鍵功能已啟用。" in run.stdout.decode()
     assert run.returncode == 1
 

@@ -141,9 +141,9 @@ def test_the_start_block_serves_over_a_socket(start):
 def test_an_exit_waits_for_the_tuning_that_is_under_way(start):
     process = start(
         """
-import atexit, threading, time, server
+import atexit, sys, threading, time, server
 
-begun, exiting = threading.Event(), threading.Event()
+begun, exiting, answers = threading.Event(), threading.Event(), []
 
 def refresh(*_):
     begun.set()
@@ -153,13 +153,19 @@ def refresh(*_):
     return True, ""
 
 server._four.use_settings_now = refresh
-post = lambda: server.app.test_client().post("/api/use-settings", json={"guid": "any"})
+post = lambda: answers.append(server.app.test_client().post("/api/use-settings", json={"guid": "any"}).status_code)
 threading.Thread(target=post, daemon=True).start()
-begun.wait()
+deadline = time.monotonic() + 60
+while not begun.wait(0.01):
+    if answers:
+        sys.exit(f"/api/use-settings answered {answers[0]} without refreshing")
+    if time.monotonic() > deadline:
+        sys.exit("/api/use-settings began no refresh in 60 s")
 atexit.register(exiting.set)
 """
     )
-    assert "adapter is up again" in process.communicate(timeout=120)[0]
+    output = process.communicate(timeout=120)[0]
+    assert "adapter is up again" in output, output
     assert process.returncode == 0
 
 
@@ -183,10 +189,17 @@ def serve(**options):
 serving = threading.Event()
 server.app.run = serve
 sys.lingering = SlowToEnd()
-threading.Thread(target=server._start_block, daemon=True).start()
-serving.wait()
+starting = threading.Thread(target=server._start_block, daemon=True)
+starting.start()
+deadline = time.monotonic() + 60
+while not serving.wait(0.01):
+    if not starting.is_alive():
+        sys.exit("the start block ended without serving")
+    if time.monotonic() > deadline:
+        sys.exit("the start block did not serve in 60 s")
 """,
         KO_PORT="0",
     )
-    assert process.communicate(timeout=120)[0].splitlines()[-1] == "Kestrova Zuredader Backend starting on port 0..."
+    output = process.communicate(timeout=120)[0]
+    assert output.splitlines()[-1] == "Kestrova Zuredader Backend starting on port 0...", output
     assert process.returncode == 0

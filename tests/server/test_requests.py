@@ -121,11 +121,11 @@ def test_writers_side_by_side_lose_nothing(server, core, stored, guid):
 
 @pytest.mark.parametrize("path", [path for path, members in MEMBERS.items() if "auto_kick" in members])
 def test_tunings_wait_for_each_other_while_reading_goes_on(server, core, api, pc, monkeypatch, guid, path):
-    entered, released = threading.Event(), threading.Event()
+    entered, released = concurrent.futures.Future(), threading.Event()
 
     def held_refresh(*_):
-        if not entered.is_set():
-            entered.set()
+        if not entered.done():
+            entered.set_result(None)
             assert released.wait(120)
         return True, ""
 
@@ -136,7 +136,11 @@ def test_tunings_wait_for_each_other_while_reading_goes_on(server, core, api, pc
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
         try:
             first = pool.submit(post, "/api/use-settings")
-            assert entered.wait(120)
+            # A request that ends without entering the refresh would leave nothing to wait for.
+            concurrent.futures.wait([entered, first], 120, concurrent.futures.FIRST_COMPLETED)
+            assert entered.done(), (
+                f"/api/use-settings answered {first.result()} without refreshing" if first.done()
+                else "/api/use-settings began no refresh in 120 s")
             second = pool.submit(post, path)
             assert not concurrent.futures.wait([second], timeout=0.2).done
             assert pc.commands() == []

@@ -75,7 +75,8 @@ def test_posted_settings_replace_the_stored_ones_and_overlay_the_defaults(api, c
     assert list(api("/api/settings/user").items()) == list((defaults | posted).items())
 
     answer = client.post("/api/settings/user", json=[1])
-    assert (answer.status_code, answer.json["success"], stored()) == (400, False, posted)
+    refused = {"success": False, "message": "Settings must be a JSON object"}
+    assert (answer.status_code, answer.json, stored()) == (400, refused, posted)
     assert client.post("/api/settings/user", json=[]).status_code == 200
     assert stored() == {}
 

@@ -58,6 +58,26 @@ TEST_F(PlanDialog, RefusesAnyOtherPing) {
     }
 }
 
+TEST_F(PlanDialog, AGoalThatIsNoneOfTheChoicesIsAnUnexpectedErrorAndTheInputStays) {
+    // Nothing chosen, a text of no goal, and a goal in the other language.
+    for (const std::string goal : {"", "Fastest", "極限低延遲"}) {
+        toolkit.popups.clear();
+        toolkit.screens.clear();
+        play({click("-AUTO_TUNE-"), enter("-CUSTOM_PING-", "80-100"s), enter("-CUSTOM_GOAL-", goal),
+              click("-GENERATE_PLAN-"), enter("-CUSTOM_GOAL-", t(app, "app.profiles.stability")),
+              click("-GENERATE_PLAN-")});
+
+        ASSERT_THAT(toolkit.popups, SizeIs(1)) << goal;
+        EXPECT_EQ(toolkit.popups[0].kind, ui::Popup::Kind::error);
+        EXPECT_THAT(
+            toolkit.popups[0].texts,
+            ElementsAre("Unexpected Error", "An unexpected error occurred while generating the plan: '" + goal + "'"));
+        const auto& preview = std::get<ui::Multiline>(last_screen().definition.layout.at(2).at(0)).default_text;
+        EXPECT_THAT(preview, HasSubstr("Goal: Maximum Stability (For High Packet Loss)\nMetrics: Ping=90.0ms"));
+    }
+    EXPECT_THAT(pc.registry.journal(), IsEmpty());
+}
+
 TEST_F(PlanDialog, StaysOpenAfterAMistakeOrAReturnUntilItIsCancelled) {
     play({click("-AUTO_TUNE-"), enter("-CUSTOM_PING-", "8o"s), click("-GENERATE_PLAN-"), enter("-CUSTOM_PING-", "80"s),
           click("-GENERATE_PLAN-"), click(t(app, "manual.plan.btn_return")),

@@ -72,7 +72,10 @@ class RecordingWindow:
         self.posted.put((key, {key: value}))
 
     def next_posted(self):
-        return self.posted.get(timeout=60)
+        try:
+            return self.posted.get(timeout=60)
+        except queue.Empty:
+            pytest.fail("nothing was posted to the window in 60 s")
 
     def close(self):
         self.closed = True
@@ -120,7 +123,10 @@ def keyboard():
 
     def read_hotkey(*, suppress):
         assert suppress is False
-        press = package.presses.get()
+        try:
+            press = package.presses.get(timeout=60)
+        except queue.Empty:
+            raise TimeoutError("the test pressed no key in 60 s") from None
         if isinstance(press, Exception):
             raise press
         return press

@@ -11,16 +11,29 @@ import textwrap
 
 import pytest
 
+# Given to every scenario. A wait ends the process, saying what it waited for, as soon as the thread that was to bring
+# it has ended without it, or after 30 s.
+WAIT_FOR = """
+def wait_for(what, done, worker=None):
+    deadline = time.monotonic() + 30
+    while not done():
+        if worker is not None and not worker.is_alive() or time.monotonic() > deadline:
+            sys.__stderr__.write(f"waited in vain for {what}\\n")
+            sys.__stderr__.flush()
+            os._exit(1)
+        time.sleep(0.01)
+"""
+
 
 @pytest.fixture
 def run(tmp_path, tmp_path_factory):
     def run_script(source):
-        script = "import sys, threading, time, types\nimport core\n" + textwrap.dedent(source)
+        script = "import os, sys, threading, time, types\nimport core\n" + WAIT_FOR + textwrap.dedent(source)
         environment = {**os.environ, "APPDATA": str(tmp_path), "PYTHONIOENCODING": "utf-8"}
         working = tmp_path_factory.mktemp("working")
         ended = subprocess.run([sys.executable, "-c", script], env=environment, cwd=working, capture_output=True,
                                encoding="utf-8", timeout=120)
-        assert (ended.returncode, ended.stderr) == (0, "")
+        assert (ended.returncode, ended.stderr) == (0, ""), ended.stderr
         assert list(working.iterdir()) == []
         return ended.stdout
 
@@ -39,7 +52,7 @@ def test_writers_that_print_under_the_settings_lock_lose_nothing(run):
 
         writers = [threading.Thread(target=write, args=[name]) for name in "abcd"]
         for writer in writers: writer.start()
-        for writer in writers: writer.join()
+        wait_for("the writers", lambda: not any(writer.is_alive() for writer in writers))
         assert core._load_user_settings() == dict.fromkeys("abcd", 49)
     """)
 
@@ -63,7 +76,7 @@ def test_listener_lock_is_the_one_that_registration_holds(run):
             registration.start()
             registration.join(0.05)
             assert held == [] and core.listener_lock.locked() and not core.listener_lock.acquire(False)
-        registration.join()
+        wait_for("the registration", lambda: not registration.is_alive())
         assert held == [[False]] and not core.listener_lock.locked()
     """)
 
@@ -78,8 +91,9 @@ def test_daemon_threads_in_the_engine_do_not_crash_the_exit(run):
                     work()
                     started.set()
 
-            threading.Thread(target=loop, daemon=True).start()
-            started.wait()
+            worker = threading.Thread(target=loop, daemon=True)
+            worker.start()
+            wait_for(f"a first run of {work}", started.is_set, worker)
 
         class SlowToEnd:
             def __del__(self, sleep=time.sleep):
@@ -104,8 +118,9 @@ def test_a_hot_swap_is_finished_before_the_process_ends(run):
 
         sys.stdout = types.SimpleNamespace(write=write, flush=output.flush)
         core.CURRENT_SELECTED_GUID = next(iter(core.find_network_interfaces().values()))
-        threading.Thread(target=core.execute_hot_swap, args=["profile_stability", None], daemon=True).start()
-        begun.wait()
+        swap = threading.Thread(target=core.execute_hot_swap, args=["profile_stability", None], daemon=True)
+        swap.start()
+        wait_for("the first line of the hot swap", begun.is_set, swap)
     """)
 
 
@@ -120,7 +135,7 @@ def test_a_capture_that_never_ends_holds_up_neither_the_editor_nor_the_exit(run)
 
         def events():
             yield "-SET_KEY_BTN-", {}
-            waiting.wait()
+            wait_for("the capture", waiting.is_set)
             yield None, None
 
         core.sg.Window().read.side_effect = events()
@@ -170,7 +185,7 @@ def test_an_exit_raised_on_a_thread_of_the_engine_does_not_abort(run):
 
         def events():
             yield "-SET_KEY_BTN-", {}
-            posted.wait()
+            wait_for("the captured key", posted.is_set)
             yield None, None
 
         core.sg.Window().read.side_effect = events()
