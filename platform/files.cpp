@@ -114,6 +114,19 @@ void replace_contents(System& system, const std::string& file, std::string_view 
         system, held_file_patience, [&] { system.replace_file(sibling.path(), to_path(file)); }, is_refusal);
 }
 
+bool replace_contents_while(System& system, const std::string& file, std::string_view bytes,
+                            const std::function<bool()>& still_wanted) {
+    const Sibling sibling(file, bytes);
+    return try_for(
+        system, held_file_patience,
+        [&] {
+            if (!still_wanted()) return false;
+            system.replace_file(sibling.path(), to_path(file));
+            return true;
+        },
+        is_refusal);
+}
+
 std::string place_contents(System& system, const std::function<std::string(int)>& name, int count,
                            std::string_view bytes) {
     const Sibling sibling(name(1), bytes);

@@ -36,6 +36,11 @@ void write_file(const std::filesystem::path& path, std::string_view bytes);
 /// as while another process reads the file, is tried again for `held_file_patience`.
 void replace_contents(System& system, const std::string& file, std::string_view bytes);
 
+/// As `replace_contents`, and `still_wanted` is asked before each try of the rename: when it answers false, nothing is
+/// replaced, and the call gives false.
+bool replace_contents_while(System& system, const std::string& file, std::string_view bytes,
+                            const std::function<bool()>& still_wanted);
+
 /// Writes the bytes under the first of `name(1)` to `name(count)` that nothing has taken, and gives that name. A name
 /// that is in the way, or that refuses the file, is passed over; when all are, the last failure passes through.
 std::string place_contents(System& system, const std::function<std::string(int)>& name, int count,

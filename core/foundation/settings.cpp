@@ -71,24 +71,60 @@ std::optional<std::string> read_settled(Application& app, const std::string& fil
     return bytes;
 }
 
-/// Copies a file that would load as empty beside it, before a save replaces it.
-void keep_unloadable(Application& app, const std::string& file, const std::string& bytes) {
+/// Copies a file that would load as empty beside it, before a save replaces it, and gives the copy's name.
+std::string keep_unloadable(Application& app, const std::string& file, const std::string& bytes) {
     const auto name = [&file](int n) { return broken_settings_copy(file, n); };
-    const std::string kept = place_contents(app.machine.system, name, most_broken_copies, bytes);
-    app.machine.console.print("無法載入的設定檔案已保留為: " + kept);
+    return place_contents(app.machine.system, name, most_broken_copies, bytes);
 }
 
 enum class Commit { replaced, changed };
 
-/// The one place where the file is replaced. Just before the rename the file is read again: with a `basis`, it is
-/// replaced only while it holds the bytes that the basis read; without one, whatever it holds. A file there that does
-/// not load is kept first. One that cannot be read throws: a save must not destroy what it never saw.
+/// The one place where the file is replaced. Before each try of the rename the file is read again: with a `basis`, it
+/// is replaced only while it holds the bytes that the basis read; without one, whatever it holds. A file there that
+/// does not load is kept first, and the copy goes again when the file is not replaced after all, or loads by the time
+/// it is. One that cannot be read throws: a save must not destroy what it never saw.
 Commit commit_settings(Application& app, const std::string& text, const SettingsLoad* basis) {
     const std::string file = app.folders.get().SETTINGS_FILE;
-    const std::optional<std::string> bytes = basis ? read_settings_file(app, file) : read_settled(app, file);
-    if (basis && bytes != basis->bytes) return Commit::changed;
-    if (bytes && !loads(*bytes)) keep_unloadable(app, file, *bytes);
-    replace_contents(app.machine.system, file, text);
+    std::optional<std::string> copy;
+    std::optional<std::string> copied;
+    const auto drop_copy = [&] {
+        std::error_code ignored;
+        if (copy) std::filesystem::remove(to_path(*copy), ignored);
+        copy.reset();
+        copied.reset();
+    };
+    bool changed = false;
+    const auto still_wanted = [&] {
+        std::optional<std::string> bytes;
+        try {
+            bytes = basis ? read_settings_file(app, file) : read_settled(app, file);
+        } catch (const std::exception& error) {
+            // Not tried again as a refused rename is: the read had its patience.
+            throw std::runtime_error(error.what());
+        }
+        if (basis && bytes != basis->bytes) {
+            changed = true;
+            return false;
+        }
+        if (!bytes || loads(*bytes)) {
+            drop_copy();
+        } else if (bytes != copied) {
+            drop_copy();
+            copy = keep_unloadable(app, file, *bytes);
+            copied = bytes;
+        }
+        return true;
+    };
+    try {
+        if (!replace_contents_while(app.machine.system, file, text, still_wanted)) {
+            drop_copy();
+            return Commit::changed;
+        }
+    } catch (const std::exception&) {
+        drop_copy();
+        throw;
+    }
+    if (copy) app.machine.console.print("無法載入的設定檔案已保留為: " + *copy);
     return Commit::replaced;
 }
 
