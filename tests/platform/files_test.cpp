@@ -11,15 +11,6 @@ namespace {
 using namespace std::chrono_literals;
 using Refusals = int simulated::System::State::*;
 
-/// The names in the folder.
-std::set<std::string> listing(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(to_path(folder))) {
-        names.insert(to_text(entry.path().filename()));
-    }
-    return names;
-}
-
 class FileTries : public PcTest {
 protected:
     FileTries() { write_file(to_path(file), "old"); }
@@ -56,7 +47,7 @@ TEST_F(FileTries, AFileRefusedForAStretchOfRealTimeIsWaitedFor) {
         const std::jthread holder = refuse_for(refusals, 200ms);
         EXPECT_EQ(call(), bytes);
         EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
-        EXPECT_EQ(listing(disk.path()), std::set<std::string>{"設定.json"});
+        EXPECT_EQ(disk.names(), std::set<std::string>{"設定.json"});
     }
 }
 
@@ -78,7 +69,7 @@ TEST_F(FileTries, ARefusedCreationIsTriedAgainAsTheRenameIsAndCountsTheSameClock
     EXPECT_GE(std::chrono::steady_clock::now() - start, held_file_patience);
     EXPECT_EQ(pc.system.journal().size(), held_file_patience / held_file_pause);
     EXPECT_EQ(read_file(to_path(file)), "new");
-    EXPECT_EQ(listing(disk.path()), std::set<std::string>{"設定.json"});
+    EXPECT_EQ(disk.names(), std::set<std::string>{"設定.json"});
 
     pc.reset();
     pc.system.state.lock()->refused_creations = 2;

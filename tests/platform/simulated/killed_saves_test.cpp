@@ -48,14 +48,6 @@ std::uint32_t ended_process() {
     return id;
 }
 
-std::set<std::string> listing(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(to_path(folder))) {
-        names.insert(to_text(entry.path().filename()));
-    }
-    return names;
-}
-
 class KilledSaves : public PcTest {
 protected:
     TemporaryFolder disk;
@@ -86,7 +78,7 @@ TEST_F(KilledSaves, TheNextSaveRemovesOnlyTheSiblingsOfWritersThatEnded) {
     }
 
     replace_contents(pc.system, file, "{\"new\": 1}");
-    EXPECT_EQ(listing(disk.path()), kept);
+    EXPECT_EQ(disk.names(), kept);
     EXPECT_EQ(read_file(to_path(file)), "{\"new\": 1}");
 }
 
@@ -106,8 +98,7 @@ TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
     });
     const std::string prefix = "user_settings.json." + std::to_string(writer.id()) + ".";
     const auto left = [&] {
-        return std::ranges::count_if(listing(disk.path()),
-                                     [&](const std::string& name) { return name.starts_with(prefix); });
+        return std::ranges::count_if(disk.names(), [&](const std::string& name) { return name.starts_with(prefix); });
     };
     ASSERT_TRUE(eventually([&] { return left() == 1; })) << "the writer's sibling, " << prefix << "N.tmp";
     writer.stop();
@@ -117,7 +108,7 @@ TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
     writer.end();
     EXPECT_EQ(left(), 1);
     replace_contents(pc.system, file, "ended");
-    EXPECT_EQ(listing(disk.path()), std::set<std::string>{"user_settings.json"});
+    EXPECT_EQ(disk.names(), std::set<std::string>{"user_settings.json"});
     EXPECT_EQ(read_file(to_path(file)), "ended");
 }
 

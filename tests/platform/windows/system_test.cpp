@@ -1,5 +1,3 @@
-#include <set>
-
 #include "platform/files.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/elevation.h"
@@ -62,14 +60,6 @@ TEST_F(RealSystem, CreatesAFileUnlessAnotherProcessHoldsIt) {
     EXPECT_THAT([&] { pc.system.create_file(file, "x"); }, FailsAs(SystemError::Kind::refused));
 }
 
-std::set<std::string> listing(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(to_path(folder))) {
-        names.insert(to_text(entry.path().filename()));
-    }
-    return names;
-}
-
 // A process that saves the file is killed while its rename is refused, as it may be at any moment: the next save
 // removes the sibling that it left, and only once it no longer runs.
 TEST_F(RealSystem, WhatAKilledSaveLeftIsRemovedByTheNextSave) {
@@ -88,8 +78,7 @@ TEST_F(RealSystem, WhatAKilledSaveLeftIsRemovedByTheNextSave) {
     windows::KernelHandle process(started.hProcess);
     const std::string prefix = "設定.json." + std::to_string(started.dwProcessId) + ".";
     const auto left = [&] {
-        return std::ranges::count_if(listing(disk.path()),
-                                     [&](const std::string& name) { return name.starts_with(prefix); });
+        return std::ranges::count_if(disk.names(), [&](const std::string& name) { return name.starts_with(prefix); });
     };
     const bool written = eventually([&] { return left() == 1; });
     EXPECT_TRUE(pc.system.real_process_runs(started.dwProcessId));
@@ -104,7 +93,7 @@ TEST_F(RealSystem, WhatAKilledSaveLeftIsRemovedByTheNextSave) {
     EXPECT_EQ(left(), 1);
     held.reset();
     replace_contents(pc.system, file, "new");
-    EXPECT_EQ(listing(disk.path()), std::set<std::string>{"設定.json"});
+    EXPECT_EQ(disk.names(), std::set<std::string>{"設定.json"});
     EXPECT_EQ(read_file(to_path(file)), "new");
 }
 
