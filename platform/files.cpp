@@ -97,13 +97,12 @@ std::optional<std::uint32_t> sibling_writer(std::string_view base, std::string_v
     if (parts.size() != 2 || !std::ranges::all_of(parts, is_digits)) return std::nullopt;
     std::uint32_t writer = 0;
     const std::string& digits = parts[0];
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), writer);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), writer).ec != std::errc()) return std::nullopt;
     return writer;
 }
 
 /// Removes the siblings of `file` that a killed process left: their writer no longer runs. One that cannot be removed
-/// stays for the next time.
+/// stays for the next time, and no name beside the file fails the save.
 void remove_abandoned_siblings(System& system, const std::string& file) {
     const std::filesystem::path path = to_path(file);
     const std::string base = to_text(path.filename());
@@ -111,10 +110,13 @@ void remove_abandoned_siblings(System& system, const std::string& file) {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const std::optional<std::uint32_t> writer = sibling_writer(base, to_text(entry->path().filename()));
-        if (!writer || system.real_process_runs(*writer)) continue;
-        std::error_code ignored;
-        std::filesystem::remove(entry->path(), ignored);
+        try {
+            const std::optional<std::uint32_t> writer = sibling_writer(base, to_text(entry->path().filename()));
+            if (!writer || system.real_process_runs(*writer)) continue;
+            std::error_code ignored;
+            std::filesystem::remove(entry->path(), ignored);
+        } catch (const std::exception&) {
+        }
     }
 }
 

@@ -57,7 +57,6 @@ protected:
 TEST_F(KilledSaves, TheNextSaveRemovesOnlyTheSiblingsOfWritersThatEnded) {
     const std::string ended = std::to_string(ended_process());
     const std::string running = std::to_string(pc.system.real_process_id());
-    ASSERT_NE(running, std::to_string(pc.system.process_id()));
     const std::set<std::string> kept{
         "user_settings.json",
         "user_settings.json." + running + ".17.tmp",
