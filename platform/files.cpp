@@ -1,8 +1,13 @@
 #include "platform/files.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -74,13 +79,60 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
 
 namespace {
 
+bool is_refusal(const std::exception& error) {
+    const auto* system_error = dynamic_cast<const SystemError*>(&error);
+    return system_error != nullptr && system_error->kind() == SystemError::Kind::refused;
+}
+
+constexpr std::string_view sibling_ending = ".tmp";
+
+/// The process that wrote a sibling of a file named `base`, from the sibling's name. Nothing for any other name.
+std::optional<std::uint32_t> sibling_writer(std::string_view base, std::string_view name) {
+    if (name.size() <= base.size() + 1 + sibling_ending.size() || !name.starts_with(base) || name[base.size()] != '.' ||
+        !name.ends_with(sibling_ending)) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> parts =
+        split(name.substr(base.size() + 1, name.size() - base.size() - 1 - sibling_ending.size()), ".");
+    if (parts.size() != 2 || !std::ranges::all_of(parts, is_digits)) return std::nullopt;
+    std::uint32_t writer = 0;
+    const std::string& digits = parts[0];
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), writer).ec != std::errc()) return std::nullopt;
+    return writer;
+}
+
+/// Removes the siblings of `file` that a killed process left: their writer no longer runs. One that cannot be removed
+/// stays for the next time, and no name beside the file fails the save.
+void remove_abandoned_siblings(System& system, const std::string& file) {
+    const std::filesystem::path path = to_path(file);
+    const std::string base = to_text(path.filename());
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        try {
+            const std::optional<std::uint32_t> writer = sibling_writer(base, to_text(entry->path().filename()));
+            if (!writer || system.real_process_runs(*writer)) continue;
+            std::error_code ignored;
+            std::filesystem::remove(entry->path(), ignored);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 /// A file of its own beside `file`, since another process may be writing beside it too. Removed when it is dropped.
+/// Its name holds the id of the process that writes it, so that one which a killed process left can be told from one
+/// that another process is still writing. A refused creation, as by a scanner, is tried again for
+/// `held_file_patience`.
 class Sibling {
 public:
-    Sibling(const std::string& file, std::string_view bytes)
-        : path_(to_path(file + '.' + std::to_string(std::random_device()()) + ".tmp")) {
+    Sibling(System& system, const std::string& file, std::string_view bytes)
+        : path_(to_path(
+              fmt::format("{}.{}.{}{}", file, system.real_process_id(), std::random_device()(), sibling_ending))) {
+        remove_abandoned_siblings(system, file);
         try {
-            write_file(path_, bytes);
+            try_for(
+                system, held_file_patience, [&] { system.create_file(path_, bytes); }, is_refusal);
         } catch (const std::exception&) {
             drop();
             throw;
@@ -101,15 +153,10 @@ private:
     std::filesystem::path path_;
 };
 
-bool is_refusal(const std::exception& error) {
-    const auto* system_error = dynamic_cast<const SystemError*>(&error);
-    return system_error != nullptr && system_error->kind() == SystemError::Kind::refused;
-}
-
 }  // namespace
 
 void replace_contents(System& system, const std::string& file, std::string_view bytes) {
-    const Sibling sibling(file, bytes);
+    const Sibling sibling(system, file, bytes);
     try_for(
         system, held_file_patience, [&] { system.replace_file(sibling.path(), to_path(file)); }, is_refusal);
 }
@@ -129,7 +176,7 @@ bool replace_contents_while(System& system, const std::string& file, std::string
 
 std::string place_contents(System& system, const std::function<std::string(int)>& name, int count,
                            std::string_view bytes) {
-    const Sibling sibling(name(1), bytes);
+    const Sibling sibling(system, name(1), bytes);
     for (int index = 1;; ++index) {
         const std::string target = name(index);
         if (path_exists(target) && index < count) continue;

@@ -32,8 +32,9 @@ std::string read_file(const std::filesystem::path& path);
 /// Writes the bytes as they are, in place of any file of that name.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
-/// Writes a sibling and renames it over the file, so that a failure leaves an earlier file whole. A refused rename,
-/// as while another process reads the file, is tried again for `held_file_patience`.
+/// Writes a sibling and renames it over the file, so that a failure leaves an earlier file whole. A refused creation of
+/// the sibling, as by a scanner, and a refused rename, as while another process reads the file, are tried again for
+/// `held_file_patience`. Siblings that killed processes left beside the file are removed.
 void replace_contents(System& system, const std::string& file, std::string_view bytes);
 
 /// As `replace_contents`, and `still_wanted` is asked before each try of the rename: when it answers false, nothing is
@@ -42,7 +43,8 @@ bool replace_contents_while(System& system, const std::string& file, std::string
                             const std::function<bool()>& still_wanted);
 
 /// Writes the bytes under the first of `name(1)` to `name(count)` that nothing has taken, and gives that name. A name
-/// that is in the way, or that refuses the file, is passed over; when all are, the last failure passes through.
+/// that is in the way, or that refuses the file, is passed over; when all are, the last failure passes through. The
+/// bytes go first into a sibling of `name(1)`, written as `replace_contents` writes its own.
 std::string place_contents(System& system, const std::function<std::string(int)>& name, int count,
                            std::string_view bytes);
 

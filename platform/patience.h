@@ -24,7 +24,7 @@ auto try_for(System& system, std::chrono::milliseconds patience, const Attempt& 
         } catch (const std::exception& error) {
             if (!again(error) || system.now() >= deadline) throw;
         }
-        system.wait(held_file_pause);
+        system.pause_for_file(held_file_pause);
     }
 }
 

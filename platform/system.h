@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
@@ -21,6 +22,9 @@ public:
     virtual void add_font(const std::string& file, std::uint32_t flags) = 0;
     /// Tells the shell that file associations and icons have changed.
     virtual void notify_shell() = 0;
+    /// Writes the bytes to a file that this process has named for itself, in place of any file of that name. Its
+    /// creation is refused as long as a scanner or another process will not let it be opened.
+    virtual void create_file(const std::filesystem::path& file, std::string_view bytes) = 0;
     /// Flushes `source` to the disk and renames it over `target` in one step.
     virtual void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) = 0;
     /// As `replace_file`, for a `target` that does not exist yet: one that does is left as it is, and the call throws.
@@ -47,6 +51,10 @@ public:
     virtual void set_thread_priority(int priority) = 0;
 
     virtual std::uint32_t process_id() = 0;
+    /// The id of this process as the other writers of its files see it, and whether a process of such an id runs.
+    /// On Windows the same as `process_id`, which the simulated PC makes up, though its files are on a real disk.
+    virtual std::uint32_t real_process_id() = 0;
+    virtual bool real_process_runs(std::uint32_t id) = 0;
     virtual std::uint32_t processor_count() = 0;
 
     /// The host's IPv4 addresses in the resolver's order, repeats included.
@@ -55,6 +63,9 @@ public:
     /// A monotonic clock.
     virtual std::chrono::duration<double> now() = 0;
     virtual void wait(std::chrono::milliseconds duration) = 0;
+    /// Waits between tries of a file that another process holds. The files are on a real disk, so this takes real
+    /// time on the simulated PC too.
+    virtual void pause_for_file(std::chrono::milliseconds duration) = 0;
 };
 
 }  // namespace kestrova

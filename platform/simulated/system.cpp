@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/simulated/errors.h"
+#include "platform/simulated/host_process.h"
 #include "platform/strings.h"
 
 namespace kestrova::simulated {
@@ -43,17 +45,24 @@ void System::notify_shell() {
     record("notify_shell");
 }
 
-void System::check_held(int State::*refusals) {
+void System::check_held(int State::*refusals, const SystemError& refusal) {
     const auto locked = state.lock();
     int& left = (*locked).*refusals;
     if (left <= 0) return;
     --left;
-    throw sharing_violation();
+    throw refusal;
+}
+
+void System::create_file(const std::filesystem::path& file, std::string_view bytes) {
+    check("create_file");
+    // A scanner's refusal reaches the program as a denied access.
+    check_held(&State::refused_creations, access_denied());
+    write_file(file, bytes);
 }
 
 void System::replace_file(const std::filesystem::path& source, const std::filesystem::path& target) {
     check("replace_file");
-    check_held(&State::refused_replaces);
+    check_held(&State::refused_replaces, sharing_violation());
     std::filesystem::rename(source, target);
 }
 
@@ -66,7 +75,7 @@ void System::place_file(const std::filesystem::path& source, const std::filesyst
 
 std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
     check("read_shared");
-    check_held(&State::refused_reads);
+    check_held(&State::refused_reads, sharing_violation());
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
@@ -77,6 +86,14 @@ std::optional<std::string> System::read_shared(const std::filesystem::path& file
 bool System::is_link(const std::filesystem::path& path) {
     check("is_link");
     return std::filesystem::is_symlink(path);
+}
+
+std::uint32_t System::real_process_id() {
+    return host_process_id();
+}
+
+bool System::real_process_runs(std::uint32_t id) {
+    return host_process_runs(id);
 }
 
 bool System::is_admin() {
@@ -148,6 +165,13 @@ std::chrono::duration<double> System::now() {
 void System::wait(std::chrono::milliseconds duration) {
     record("wait", std::to_string(duration.count()));
     state.lock()->clock += duration;
+}
+
+void System::pause_for_file(std::chrono::milliseconds duration) {
+    record("wait", std::to_string(duration.count()));
+    std::this_thread::sleep_for(duration);
+    const auto locked = state.lock();
+    if (!locked->clock_runs) locked->clock += duration;
 }
 
 }  // namespace kestrova::simulated

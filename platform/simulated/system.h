@@ -3,12 +3,14 @@
 #include <map>
 #include <set>
 
+#include "platform/error.h"
 #include "platform/synchronized.h"
 #include "platform/system.h"
 
 namespace kestrova::simulated {
 
-/// Answers from its state and records what it is asked. Waits take no time, but move the clock.
+/// Answers from its state and records what it is asked. Waits take no time, but move the clock; only its pauses between
+/// tries of a file take real time too, since its files are on the real disk.
 class System final : public kestrova::System {
 public:
     struct State {
@@ -28,9 +30,10 @@ public:
         /// Whether real time moves the clock too.
         bool clock_runs = false;
 
-        /// How many of the coming reads of a file, and of the coming renames over one, are refused, as Windows refuses
-        /// them while another process has the file open.
+        /// How many of the coming reads of a file, creations of one and renames over one are refused, as Windows
+        /// refuses them while another process, or a scanner, has the file open.
         int refused_reads = 0;
+        int refused_creations = 0;
         int refused_replaces = 0;
 
         /// Names of the operations that throw, such as "notify_shell".
@@ -47,12 +50,15 @@ public:
     std::string locale() override;
     void add_font(const std::string& file, std::uint32_t flags) override;
     void notify_shell() override;
-    /// These three work on the real disk.
+    /// These four work on the real disk, and give the ids of the host's real processes.
+    void create_file(const std::filesystem::path& file, std::string_view bytes) override;
     void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
     void place_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
     /// A folder is refused, as Windows refuses to open one as a file.
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
     bool is_link(const std::filesystem::path& path) override;
+    std::uint32_t real_process_id() override;
+    bool real_process_runs(std::uint32_t id) override;
     bool is_admin() override;
     void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
     bool begin_timer_period(std::uint32_t milliseconds) override;
@@ -67,11 +73,13 @@ public:
     std::vector<std::string> resolve_ipv4(const std::string& host) override;
     std::chrono::duration<double> now() override;
     void wait(std::chrono::milliseconds duration) override;
+    /// Recorded as a wait. It sleeps, and moves the clock as far unless real time moves it anyway.
+    void pause_for_file(std::chrono::milliseconds duration) override;
 
 private:
     void check(const std::string& operation);
-    /// Throws a sharing violation while `refusals` is above zero, and counts it down.
-    void check_held(int State::*refusals);
+    /// Throws `refusal` while `refusals` is above zero, and counts it down.
+    void check_held(int State::*refusals, const SystemError& refusal);
     void record(const std::string& operation, const std::string& arguments = {});
 };
 

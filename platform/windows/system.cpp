@@ -6,6 +6,7 @@
 #include <shlobj.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <array>
 #include <thread>
 #include <utility>
@@ -74,6 +75,17 @@ void System::add_font(const std::string& file, std::uint32_t flags) {
 
 void System::notify_shell() {
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+void System::create_file(const std::filesystem::path& file, std::string_view bytes) {
+    const KernelHandle created = own(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    while (!bytes.empty()) {
+        const auto block = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+        DWORD written = 0;
+        check(WriteFile(created.get(), bytes.data(), block, &written, nullptr));
+        bytes.remove_prefix(written);
+    }
 }
 
 void System::replace_file(const std::filesystem::path& source, const std::filesystem::path& target) {
@@ -157,6 +169,14 @@ std::uint32_t System::process_id() {
     return GetCurrentProcessId();
 }
 
+std::uint32_t System::real_process_id() {
+    return GetCurrentProcessId();
+}
+
+bool System::real_process_runs(std::uint32_t id) {
+    return process_runs(id);
+}
+
 std::uint32_t System::processor_count() {
     return check(GetActiveProcessorCount(ALL_PROCESSOR_GROUPS));
 }
@@ -180,6 +200,19 @@ std::chrono::duration<double> System::now() {
 
 void System::wait(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);
+}
+
+void System::pause_for_file(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+bool process_runs(std::uint32_t id) {
+    // Windows gives ERROR_INVALID_PARAMETER for an id that no process has, and keeps an ended one while a handle to it
+    // is open: then it is signalled.
+    const HANDLE opened = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (opened == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+    const KernelHandle owner(opened);
+    return WaitForSingleObject(opened, 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace kestrova::windows

@@ -10,6 +10,7 @@ public:
     std::string locale() override;
     void add_font(const std::string& file, std::uint32_t flags) override;
     void notify_shell() override;
+    void create_file(const std::filesystem::path& file, std::string_view bytes) override;
     void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
     void place_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
@@ -24,10 +25,16 @@ public:
     int thread_priority() override;
     void set_thread_priority(int priority) override;
     std::uint32_t process_id() override;
+    std::uint32_t real_process_id() override;
+    bool real_process_runs(std::uint32_t id) override;
     std::uint32_t processor_count() override;
     std::vector<std::string> resolve_ipv4(const std::string& host) override;
     std::chrono::duration<double> now() override;
     void wait(std::chrono::milliseconds duration) override;
+    void pause_for_file(std::chrono::milliseconds duration) override;
 };
+
+/// Whether a process of that id runs. One that is there but refuses to be opened counts as running.
+bool process_runs(std::uint32_t id);
 
 }  // namespace kestrova::windows

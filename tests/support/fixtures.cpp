@@ -25,6 +25,14 @@ std::string TemporaryFolder::operator/(std::string_view name) const {
     return join_path(path_, name);
 }
 
+std::set<std::string> TemporaryFolder::names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(to_path(path_))) {
+        names.insert(to_text(entry.path().filename()));
+    }
+    return names;
+}
+
 ApplicationTest::ApplicationTest()
     : program(prepare_disk()), app(machine, toolkit, &keyboard, [this] { return program; }) {
     app.APP_LANG.set("en-US");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <set>
 
 #include "core/foundation/application.h"
 #include "core/foundation/result.h"
@@ -26,6 +27,8 @@ public:
     const std::string& path() const { return path_; }
     /// The path of something inside it.
     std::string operator/(std::string_view name) const;
+    /// Of what it holds.
+    std::set<std::string> names() const;
 
 private:
     std::string path_;

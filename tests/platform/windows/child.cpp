@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/strings.h"
 #include "platform/windows/environment.h"
+#include "platform/windows/pc.h"
 #include "platform/windows/program_search.h"
 #include "platform/windows/text.h"
 
@@ -41,6 +42,17 @@ void hang(const std::string& file) {
     Sleep(INFINITE);
 }
 
+/// Saves the file again and again, as the program does, until it is killed.
+[[noreturn]] void save(const std::string& file) {
+    windows::Pc pc;
+    while (true) {
+        try {
+            replace_contents(pc.system, file, "child");
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 }  // namespace
 
 int wmain(int count, wchar_t** arguments) {
@@ -56,6 +68,7 @@ int wmain(int count, wchar_t** arguments) {
     if (action == L"where") std::cout << to_text(windows::own_executable());
     if (action == L"flood") flood();
     if (action == L"hang") hang(rest.at(0));
+    if (action == L"save") save(rest.at(0));
     if (action == L"report") report(rest.at(0), {rest.begin() + 1, rest.end()});
     if (action == L"signal") SetEvent(reinterpret_cast<HANDLE>(std::stoull(rest.at(0))));
     if (action == L"big5") {

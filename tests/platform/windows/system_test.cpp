@@ -1,9 +1,12 @@
 #include "platform/files.h"
+#include "platform/windows/command_line.h"
 #include "platform/windows/elevation.h"
 #include "platform/windows/handles.h"
 #include "platform/windows/pc.h"
+#include "platform/windows/program_search.h"
 #include "platform/windows/text.h"
 #include "tests/support/errors.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
@@ -43,6 +46,55 @@ TEST_F(RealSystem, PlacesAFileOnlyWhereNothingIs) {
     pc.system.place_file(source, to_path(disk / "設定.json.broken.2"));
     EXPECT_EQ(read_file(to_path(disk / "設定.json.broken.2")), "copy");
     EXPECT_FALSE(std::filesystem::exists(source));
+}
+
+TEST_F(RealSystem, CreatesAFileUnlessAnotherProcessHoldsIt) {
+    const auto file = to_path(disk / "新.tmp");
+    const std::string bytes = std::string("a\0\r\n", 4) + std::string(3'000'000, 'x');
+    write_file(file, "earlier, and longer than what comes");
+    pc.system.create_file(file, bytes);
+    EXPECT_EQ(read_file(file), bytes);
+
+    const windows::KernelHandle exclusive =
+        windows::own(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_THAT([&] { pc.system.create_file(file, "x"); }, FailsAs(SystemError::Kind::refused));
+}
+
+// A process that saves the file is killed while its rename is refused, as it may be at any moment: the next save
+// removes the sibling that it left, and only once it no longer runs.
+TEST_F(RealSystem, WhatAKilledSaveLeftIsRemovedByTheNextSave) {
+    const std::string file = disk / "設定.json";
+    write_file(to_path(file), "old");
+    std::optional<windows::KernelHandle> held =
+        windows::own(CreateFileW(to_path(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+
+    const auto child = windows::own_executable().parent_path() / "test_child.exe";
+    std::wstring line = windows::widen(windows::command_line({to_text(child), "save", file}));
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(
+        CreateProcessW(child.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+    CloseHandle(started.hThread);
+    windows::KernelHandle process(started.hProcess);
+    const std::string prefix = "設定.json." + std::to_string(started.dwProcessId) + ".";
+    const auto left = [&] {
+        return std::ranges::count_if(disk.names(), [&](const std::string& name) { return name.starts_with(prefix); });
+    };
+    const bool written = eventually([&] { return left() == 1; });
+    EXPECT_TRUE(pc.system.real_process_runs(started.dwProcessId));
+    TerminateProcess(process.get(), 1);
+    ASSERT_EQ(WaitForSingleObject(process.get(), 30'000), WAIT_OBJECT_0);
+    ASSERT_TRUE(written) << "the child's sibling, " << prefix << "N.tmp";
+    EXPECT_FALSE(pc.system.real_process_runs(started.dwProcessId));
+    process.reset();
+    EXPECT_FALSE(pc.system.real_process_runs(started.dwProcessId));
+    EXPECT_TRUE(pc.system.real_process_runs(pc.system.real_process_id()));
+
+    EXPECT_EQ(left(), 1);
+    held.reset();
+    replace_contents(pc.system, file, "new");
+    EXPECT_EQ(disk.names(), std::set<std::string>{"設定.json"});
+    EXPECT_EQ(read_file(to_path(file)), "new");
 }
 
 TEST_F(RealSystem, ReadsAFileThatOthersHoldAndTellsAMissingOneApart) {

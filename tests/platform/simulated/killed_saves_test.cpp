@@ -1,0 +1,115 @@
+// What saves that were killed leave beside a file, with real processes on the simulated PC's real disk.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "tests/support/eventually.h"
+#include "tests/support/fixtures.h"
+
+namespace kestrova {
+namespace {
+
+/// A process of this one's forked off, which does what it is given until it is killed. Killed with its owner.
+class Child {
+public:
+    template <class Work>
+    explicit Child(const Work& work) : id_(fork()) {
+        if (id_ == 0) {
+            work();
+            _exit(0);
+        }
+        EXPECT_GT(id_, 0) << "fork failed";
+    }
+    ~Child() { end(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    std::uint32_t id() const { return static_cast<std::uint32_t>(id_); }
+    void stop() const { kill(id_, SIGSTOP); }
+    /// Kills it and waits until it is gone.
+    void end() {
+        if (id_ <= 0) return;
+        kill(id_, SIGKILL);
+        waitpid(id_, nullptr, 0);
+        id_ = -1;
+    }
+
+private:
+    pid_t id_;
+};
+
+/// The id of a process that has ended.
+std::uint32_t ended_process() {
+    Child child([] {});
+    const std::uint32_t id = child.id();
+    child.end();
+    return id;
+}
+
+class KilledSaves : public PcTest {
+protected:
+    TemporaryFolder disk;
+    const std::string file = disk / "user_settings.json";
+};
+
+TEST_F(KilledSaves, TheNextSaveRemovesOnlyTheSiblingsOfWritersThatEnded) {
+    const std::string ended = std::to_string(ended_process());
+    const std::string running = std::to_string(pc.system.real_process_id());
+    const std::set<std::string> kept{
+        "user_settings.json",
+        "user_settings.json." + running + ".17.tmp",
+        // Not of our making, or of another file.
+        "user_settings.json." + ended + ".tmp",
+        "user_settings.json." + ended + ".x.tmp",
+        "user_settings.json." + ended + ".17.tmp.txt",
+        "user_settings.json.broken." + ended + ".17.tmp",
+        "user_settings.jsonx." + ended + ".17.tmp",
+        "other.json." + ended + ".17.tmp",
+    };
+    for (const std::string& name : kept) {
+        write_file(to_path(disk / name), "{}");
+    }
+    for (const std::string& name :
+         {"user_settings.json." + ended + ".17.tmp", "user_settings.json." + ended + ".1.tmp"}) {
+        write_file(to_path(disk / name), "{\"half");
+    }
+
+    replace_contents(pc.system, file, "{\"new\": 1}");
+    EXPECT_EQ(disk.names(), kept);
+    EXPECT_EQ(read_file(to_path(file)), "{\"new\": 1}");
+}
+
+// A writer that is killed while its rename is refused leaves its sibling. While it is there, stopped, the sibling is
+// its own; once it is gone, the next save removes it.
+TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
+    write_file(to_path(file), "old");
+    Child writer([&] {
+        simulated::System held;
+        held.state.lock()->refused_replaces = 1'000'000;
+        while (true) {
+            try {
+                replace_contents(held, file, "child");
+            } catch (const std::exception&) {
+            }
+        }
+    });
+    const std::string prefix = "user_settings.json." + std::to_string(writer.id()) + ".";
+    const auto left = [&] {
+        return std::ranges::count_if(disk.names(), [&](const std::string& name) { return name.starts_with(prefix); });
+    };
+    ASSERT_TRUE(eventually([&] { return left() == 1; })) << "the writer's sibling, " << prefix << "N.tmp";
+    writer.stop();
+
+    replace_contents(pc.system, file, "running");
+    EXPECT_EQ(left(), 1);
+    writer.end();
+    EXPECT_EQ(left(), 1);
+    replace_contents(pc.system, file, "ended");
+    EXPECT_EQ(disk.names(), std::set<std::string>{"user_settings.json"});
+    EXPECT_EQ(read_file(to_path(file)), "ended");
+}
+
+}  // namespace
+}  // namespace kestrova
