@@ -110,6 +110,16 @@ TEST_F(ToolkitTest, AButtonThatIsDisabledForAWhileGetsTheFocusBack) {
     quiet_values();
 }
 
+TEST_F(ToolkitTest, ATextABoxAndAFieldArePaintedInTheirOwnTextColour) {
+    open({{ui::Text{.text = "Painted in its own colour", .text_color = "#3CB043"}},
+          {ui::Checkbox{.text = "Painted in its own colour", .text_color = "#FFD700"}},
+          {ui::Input{.default_text = "Painted in its own colour", .text_color = "#FF00FF"}}},
+         {.background_color = "#01143B"});
+    EXPECT_TRUE(shows_color(control(WC_STATICW, L"Painted in its own colour"), RGB(0x3C, 0xB0, 0x43)));
+    EXPECT_TRUE(shows_color(control(WC_BUTTONW, L"Painted in its own colour"), RGB(0xFF, 0xD7, 0x00)));
+    EXPECT_TRUE(shows_color(control(WC_EDITW), RGB(0xFF, 0x00, 0xFF)));
+}
+
 TEST_F(ToolkitTest, TheColourDialogTypesIntoItsTarget) {
     open({{ui::ColorChooserButton{.text = "Colour", .target = "hex"},
            ui::Input{.key = "hex", .visible = false, .enable_events = true}}},

@@ -5,17 +5,89 @@
 #include <gmock/gmock.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <map>
+#include <ranges>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/windows/toolkit/toolkit.h"
 #include "tests/support/eventually.h"
 
 namespace kestrova::windows {
+
+inline HWND shown_window(const wchar_t* title) {
+    HWND found = nullptr;
+    EXPECT_TRUE(eventually([&] { return IsWindowVisible(found = FindWindowW(nullptr, title)); }))
+        << "no window \"" << title << "\" was shown";
+    return found;
+}
+
+/// How many pixels of each colour the window shows on the screen, inside its borders.
+inline std::map<COLORREF, int> colors_on_screen(HWND target) {
+    RECT area{};
+    GetClientRect(target, &area);
+    const HDC screen = GetDC(target);
+    const HDC copy = CreateCompatibleDC(screen);
+    const BITMAPINFO format{.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER),
+                                          .biWidth = area.right,
+                                          .biHeight = -area.bottom,
+                                          .biPlanes = 1,
+                                          .biBitCount = 32,
+                                          .biCompression = BI_RGB}};
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(copy, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ before = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, area.right, area.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::map<COLORREF, int> counts;
+    const std::span pixels(static_cast<const std::uint32_t*>(bits), bits ? std::size_t(area.right * area.bottom) : 0);
+    for (const std::uint32_t pixel : pixels) {
+        ++counts[RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel))];
+    }
+    SelectObject(copy, before);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(target, screen);
+    return counts;
+}
+
+/// Whether the window comes to show the colour on the screen, in more than a few pixels: a text in it, for one. Else
+/// the colours that it shows most.
+inline testing::AssertionResult shows_color(HWND target, COLORREF color) {
+    constexpr int least_pixels = 8;
+    const auto hex = [](COLORREF value) {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(value), GetGValue(value), GetBValue(value));
+        return std::string(text);
+    };
+    std::map<COLORREF, int> seen;
+    const auto pixels = [&] { return seen.contains(color) ? seen.at(color) : 0; };
+    if (eventually([&] { return (seen = colors_on_screen(target), pixels() >= least_pixels); }))
+        return testing::AssertionSuccess();
+
+    std::vector<std::pair<int, COLORREF>> most;
+    for (const auto& [each, count] : seen) {
+        most.emplace_back(count, each);
+    }
+    std::ranges::sort(most, std::greater());
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "in " << longest_wait.count() << " s the window showed " << pixels() << " pixels of " << hex(color)
+            << "; its commonest colours:";
+    for (const auto& [count, each] : most | std::views::take(6)) {
+        failure << " " << hex(each) << " (" << count << ")";
+    }
+    return failure;
+}
 
 class ToolkitTest : public testing::Test {
 protected:
@@ -24,13 +96,6 @@ protected:
         definition.layout = std::move(layout);
         window = toolkit->open(definition);
         frame = shown_window(L"Tested");
-    }
-
-    static HWND shown_window(const wchar_t* title) {
-        HWND found = nullptr;
-        EXPECT_TRUE(eventually([&] { return IsWindowVisible(found = FindWindowW(nullptr, title)); }))
-            << "no window \"" << title << "\" was shown";
-        return found;
     }
 
     /// The window's next event. Past the longest wait the test fails with what it awaited, and the read is ended: by
