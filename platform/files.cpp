@@ -163,7 +163,7 @@ void replace_contents(System& system, const std::string& file, std::string_view 
 
 bool replace_contents_while(System& system, const std::string& file, std::string_view bytes,
                             const std::function<bool()>& still_wanted) {
-    const Sibling sibling(file, bytes);
+    const Sibling sibling(system, file, bytes);
     return try_for(
         system, held_file_patience,
         [&] {

@@ -32,6 +32,9 @@ public:
     /// The bytes of a file that other processes may read, write, rename or delete meanwhile, as they do with the
     /// settings. Nothing when neither it nor its folder exists; a file that is there and cannot be read throws.
     virtual std::optional<std::string> read_shared(const std::filesystem::path& file) = 0;
+    /// As `read_shared`, for a file that no other process has open for writing: while one has, as an editor that saves
+    /// in place, the read is refused with a sharing violation.
+    virtual std::optional<std::string> read_held_still(const std::filesystem::path& file) = 0;
     /// Whether the path itself is a symbolic link or a junction. False for one that does not exist.
     virtual bool is_link(const std::filesystem::path& path) = 0;
 

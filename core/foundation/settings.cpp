@@ -54,17 +54,17 @@ std::optional<std::string> read_settings_file(Application& app, const std::strin
                    [&] { return app.machine.system.read_shared(to_path(file)); });
 }
 
-/// As `read_settings_file`, and text that does not load is read again after each pause until two reads find the same
-/// bytes: an editor or a sync tool that saves in place leaves the file empty or half written for a moment. Bytes that
-/// did not load at the last such read are taken at once.
-std::optional<std::string> read_settled(Application& app, const std::string& file) {
+/// What `read` gives, and while that is text that does not load, what it gives again after each pause, until two reads
+/// find the same bytes: an editor or a sync tool that saves in place leaves the file empty or half written for a
+/// moment. Bytes that did not load at the last such read are taken at once.
+template <class Read>
+std::optional<std::string> settled(Application& app, const Read& read) {
     System& system = app.machine.system;
-    std::optional<std::string> bytes = read_settings_file(app, file);
+    std::optional<std::string> bytes = read();
     const auto deadline = system.now() + settings_read_patience;
-    while (bytes && !loads(*bytes) && bytes != app.unloadable_settings) {
-        if (system.now() >= deadline) return bytes;
-        system.wait(held_file_pause);
-        std::optional<std::string> again = read_settings_file(app, file);
+    while (bytes && !loads(*bytes) && bytes != app.unloadable_settings && system.now() < deadline) {
+        system.pause_for_file(held_file_pause);
+        std::optional<std::string> again = read();
         if (again == bytes) app.unloadable_settings = bytes;
         bytes = std::move(again);
     }
@@ -93,19 +93,11 @@ Commit commit_settings(Application& app, const std::string& text, const Settings
         copy.reset();
         copied.reset();
     };
-    bool changed = false;
+    // Read while no other process writes the file: one that saves it in place holds it open, and is waited for.
+    const auto read_held_still = [&] { return app.machine.system.read_held_still(to_path(file)); };
     const auto still_wanted = [&] {
-        std::optional<std::string> bytes;
-        try {
-            bytes = basis ? read_settings_file(app, file) : read_settled(app, file);
-        } catch (const std::exception& error) {
-            // Not tried again as a refused rename is: the read had its patience.
-            throw std::runtime_error(error.what());
-        }
-        if (basis && bytes != basis->bytes) {
-            changed = true;
-            return false;
-        }
+        const std::optional<std::string> bytes = basis ? read_held_still() : settled(app, read_held_still);
+        if (basis && bytes != basis->bytes) return false;
         if (!bytes || loads(*bytes)) {
             drop_copy();
         } else if (bytes != copied) {
@@ -224,7 +216,7 @@ SettingsLoad load_settings(Application& app) {
     const std::string file = app.folders.get().SETTINGS_FILE;
     SettingsLoad load;
     try {
-        load.bytes = read_settled(app, file);
+        load.bytes = settled(app, [&] { return read_settings_file(app, file); });
     } catch (const std::exception& error) {
         print_failure(app, "載入設定失敗: ", error);
         return {.found = SettingsLoad::Found::unreadable};

@@ -90,7 +90,7 @@ std::optional<bool> save_over_load(Application& app, const Json& settings, const
 const char* found_name(SettingsLoad::Found found);
 
 /// How many times an update loads again when another program changed the file between its load and its save.
-inline constexpr int settings_update_attempts = 5;
+inline constexpr int settings_update_attempts = 10;
 
 /// For a caller whose settings rest on no read of the file: prints the failed save's line and gives false.
 bool hold_back_unread_save(Application& app);

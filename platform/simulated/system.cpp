@@ -83,6 +83,10 @@ std::optional<std::string> System::read_shared(const std::filesystem::path& file
     return read_file(file);
 }
 
+std::optional<std::string> System::read_held_still(const std::filesystem::path& file) {
+    return read_shared(file);
+}
+
 bool System::is_link(const std::filesystem::path& path) {
     check("is_link");
     return std::filesystem::is_symlink(path);

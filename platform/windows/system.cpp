@@ -98,10 +98,12 @@ void System::place_file(const std::filesystem::path& source, const std::filesyst
     check(MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH));
 }
 
-std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
-    constexpr DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+namespace {
+
+/// Nothing when neither the file nor its folder exists.
+std::optional<std::string> read_sharing(const std::filesystem::path& file, DWORD sharing) {
     const HANDLE opened =
-        CreateFileW(file.c_str(), GENERIC_READ, everything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
@@ -118,6 +120,17 @@ std::optional<std::string> System::read_shared(const std::filesystem::path& file
         check(SetFilePointerEx(opened, {}, nullptr, FILE_BEGIN));
     }
     return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
+    return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+}
+
+std::optional<std::string> System::read_held_still(const std::filesystem::path& file) {
+    // Without write sharing, Windows refuses the open while another handle may write.
+    return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_DELETE);
 }
 
 bool System::is_link(const std::filesystem::path& path) {

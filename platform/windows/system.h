@@ -14,6 +14,7 @@ public:
     void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
     void place_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
+    std::optional<std::string> read_held_still(const std::filesystem::path& file) override;
     bool is_link(const std::filesystem::path& path) override;
     bool is_admin() override;
     void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;

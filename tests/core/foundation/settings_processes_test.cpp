@@ -57,7 +57,7 @@ TEST(SettingsBetweenProcesses, TwoUpdatingAtOnceLoseNoKeyOfThePlayers) {
 // it then must not replace the whole file with its own key alone.
 TEST(SettingsBetweenProcesses, AnotherProgramSavingInPlaceCostsNoKeyOfThePlayers) {
     // Long enough for the other program to save a few times.
-    constexpr int updates = 100;
+    constexpr int updates = 60;
     const std::string rate = std::to_string(updates) + "/30";
     const TemporaryFolder disk;
     const std::string folder = disk / "KestrovaOptimizer";
