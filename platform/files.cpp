@@ -181,7 +181,7 @@ std::string place_contents(System& system, const std::function<std::string(int)>
         const std::string target = name(index);
         if (path_exists(target) && index < count) continue;
         try {
-            system.place_file(sibling.path(), to_path(target));
+            system.move_without_replacing(sibling.path(), to_path(target));
             return target;
         } catch (const std::exception&) {
             if (index >= count) throw;

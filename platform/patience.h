@@ -12,6 +12,9 @@ namespace kestrova {
 /// How long a file that another process has open is tried again before the call fails, and the pause between tries.
 inline constexpr std::chrono::milliseconds held_file_patience{1000};
 inline constexpr std::chrono::milliseconds held_file_pause{20};
+/// How long a settings file that is refused is read again before a load gives up: another process's rename is over by
+/// then. A file whose text does not load is read again only while it changes. A missing file is not read again.
+inline constexpr std::chrono::milliseconds settings_read_patience{500};
 
 /// What `attempt` gives, tried again after each `held_file_pause` while it throws an error that `again` accepts and
 /// `patience` lasts. Then the last error passes through.

@@ -28,7 +28,7 @@ public:
     /// Flushes `source` to the disk and renames it over `target` in one step.
     virtual void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) = 0;
     /// As `replace_file`, for a `target` that does not exist yet: one that does is left as it is, and the call throws.
-    virtual void place_file(const std::filesystem::path& source, const std::filesystem::path& target) = 0;
+    virtual void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) = 0;
     /// The bytes of a file that other processes may read, write, rename or delete meanwhile, as they do with the
     /// settings. Nothing when neither it nor its folder exists; a file that is there and cannot be read throws.
     virtual std::optional<std::string> read_shared(const std::filesystem::path& file) = 0;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/foundation/application.h"
+#include "platform/patience.h"
 
 namespace kestrova {
 
@@ -27,10 +28,6 @@ void print_save_failure(Application& app, const std::exception& error);
 bool _ensure_settings_dir(Application& app);
 
 Json _get_default_settings();
-
-/// How long a settings file that is refused is read again before a load gives up: another process's rename is over by
-/// then. A file whose text does not load is read again only while it changes. A missing file is not read again.
-inline constexpr std::chrono::milliseconds settings_read_patience{500};
 
 /// What one load read: the settings, and the bytes that they came from. A save that rests on the load hands it back,
 /// and replaces the file only while the file still holds those bytes.

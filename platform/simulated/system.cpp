@@ -66,8 +66,8 @@ void System::replace_file(const std::filesystem::path& source, const std::filesy
     std::filesystem::rename(source, target);
 }
 
-void System::place_file(const std::filesystem::path& source, const std::filesystem::path& target) {
-    check("place_file");
+void System::move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) {
+    check("move_without_replacing");
     // A second link fails where the name is taken, which a rename would replace.
     std::filesystem::create_hard_link(source, target);
     std::filesystem::remove(source);

@@ -53,7 +53,7 @@ public:
     /// These four work on the real disk, and give the ids of the host's real processes.
     void create_file(const std::filesystem::path& file, std::string_view bytes) override;
     void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
-    void place_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
+    void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) override;
     /// A folder is refused, as Windows refuses to open one as a file.
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
     /// No process of the model writes the file, so this is `read_shared`, refused as it is.

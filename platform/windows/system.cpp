@@ -93,7 +93,7 @@ void System::replace_file(const std::filesystem::path& source, const std::filesy
     check(MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-void System::place_file(const std::filesystem::path& source, const std::filesystem::path& target) {
+void System::move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) {
     flush(source);
     check(MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH));
 }

@@ -12,7 +12,7 @@ public:
     void notify_shell() override;
     void create_file(const std::filesystem::path& file, std::string_view bytes) override;
     void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
-    void place_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
+    void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) override;
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
     std::optional<std::string> read_held_still(const std::filesystem::path& file) override;
     bool is_link(const std::filesystem::path& path) override;

@@ -130,7 +130,7 @@ TEST_F(SettingsTest, ANameInTheWayOfTheCopyIsPassedOver) {
 TEST_F(SettingsTest, ABrokenFileThatCannotBeKeptIsNotReplaced) {
     _ensure_settings_dir(app);
     write_file(to_path(file), "{\"hotkeys\": {\"profile_stability\": \"f9\"},}");
-    pc.system.state.lock()->broken = {"place_file"};
+    pc.system.state.lock()->broken = {"move_without_replacing"};
 
     EXPECT_FALSE(_save_user_settings(app, Json::object()));
     EXPECT_FALSE(update_user_settings(app, [](Json& settings) { settings["changed"] = true; }));

@@ -41,9 +41,9 @@ TEST_F(RealSystem, PlacesAFileOnlyWhereNothingIs) {
     const auto target = to_path(disk / "設定.json.broken");
     write_file(source, "copy");
     write_file(target, "earlier");
-    EXPECT_THROW(pc.system.place_file(source, target), SystemError);
+    EXPECT_THROW(pc.system.move_without_replacing(source, target), SystemError);
     EXPECT_EQ(read_file(target), "earlier");
-    pc.system.place_file(source, to_path(disk / "設定.json.broken.2"));
+    pc.system.move_without_replacing(source, to_path(disk / "設定.json.broken.2"));
     EXPECT_EQ(read_file(to_path(disk / "設定.json.broken.2")), "copy");
     EXPECT_FALSE(std::filesystem::exists(source));
 }
