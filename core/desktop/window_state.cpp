@@ -46,7 +46,11 @@ bool save_window_settings(WindowState& state, const Json& settings) {
     if (state.settings_hold_the_file) return _save_user_settings(state.app, settings);
     Json changed = Json::object();
     for (const auto& [key, value] : settings.items()) {
-        if (!state.opened_settings.contains(key) || state.opened_settings[key] != value) changed[key] = value;
+        if (state.changed_keys.contains(key) || !state.opened_settings.contains(key) ||
+            state.opened_settings[key] != value) {
+            changed[key] = value;
+            state.changed_keys.insert(key);
+        }
     }
     if (changed.empty()) return true;
     return update_user_settings(state.app, [&](Json& stored) { stored.update(changed); });

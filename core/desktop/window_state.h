@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/foundation/result.h"
@@ -21,6 +22,8 @@ struct WindowState {
     bool settings_hold_the_file = true;
     /// `current_settings` as the window showed them when it opened: what the player changed is told from these.
     Json opened_settings;
+    /// The keys that a save of the window has put into the file: they stay the player's, even when taken back.
+    std::set<std::string> changed_keys;
     ui::Color MAIN_BG_COLOR;
     std::unique_ptr<ui::Window> window;
     /// The latest known value of each element. It is stored when the window closes, and carried into the next one.
@@ -45,7 +48,8 @@ ResultPair refresh_adapter(WindowState& state);
 void refresh_and_show_status(WindowState& state);
 
 /// Saves what the window holds. Where its settings do not hold the file, only the settings that differ from
-/// `opened_settings` are put into what the file holds by then, and nothing is saved while it cannot be read.
+/// `opened_settings`, or that an earlier save put in, go into what the file holds by then, and nothing is saved while
+/// it cannot be read.
 bool save_window_settings(WindowState& state, const Json& settings);
 
 /// Saves `current_settings` with this profile as the active one; the report names it from then on.

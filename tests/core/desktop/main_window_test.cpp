@@ -227,6 +227,17 @@ TEST_F(MainWindow, AWindowThatCouldNotReadTheFileRecordsWhatThePlayerChangedOnce
     EXPECT_EQ(nlohmann::json(stored()), nlohmann::json(expected));
 }
 
+// A change that the player takes back is a change too: the file must not keep the one that was recorded before it.
+TEST_F(MainWindow, AWindowThatCouldNotReadTheFileRecordsAChangeThatThePlayerTookBack) {
+    store({{"-ECN-", true}});
+    pc.system.state.lock()->refused_reads = 1'000'000;
+    play({[&](Screen&) { pc.system.state.lock()->refused_reads = 0; }, enter("-RSS-", true), click("-APPLY_ALL-"),
+          [&](Screen&) { EXPECT_EQ(stored()["-RSS-"], true); }, enter("-RSS-", false), close_window()});
+
+    EXPECT_EQ(stored()["-ECN-"], true);
+    EXPECT_EQ(stored()["-RSS-"], false) << "the box shows unticked, and the next start would show it ticked";
+}
+
 TEST_F(MainWindow, AWindowRebuiltOnceTheFileCanBeReadShowsAndKeepsItsSettings) {
     store({{"-ECN-", true}, {"-SLIDER_DELAY-", 20}, {"-INTERFACE-", wireless.description}});
     pc.system.state.lock()->refused_reads = 1'000'000;
