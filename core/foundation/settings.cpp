@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/foundation/constants.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/patience.h"
 #include "platform/strings.h"
@@ -48,10 +49,18 @@ bool loads(const std::string& bytes) {
 /// Copies beyond this many broken files are not made, and the save fails.
 constexpr int most_broken_copies = 1000;
 
-/// The bytes of the file, read again while it is refused for `settings_read_patience`. Nothing when it is missing.
+/// The bytes of the file, read again while it is refused for `settings_read_patience`. Nothing when it is missing. A
+/// folder in its place, or a name that no file can have, is no refusal that ends.
 std::optional<std::string> read_settings_file(Application& app, const std::string& file) {
-    return try_for(app.machine.system, settings_read_patience,
-                   [&] { return app.machine.system.read_shared(to_path(file)); });
+    const auto held = [&file](const std::exception& error) {
+        const auto* refusal = dynamic_cast<const SystemError*>(&error);
+        std::error_code ignored;
+        return refusal != nullptr && refusal->kind() == SystemError::Kind::refused &&
+               !std::filesystem::is_directory(to_path(file), ignored);
+    };
+    return try_for(
+        app.machine.system, settings_read_patience, [&] { return app.machine.system.read_shared(to_path(file)); },
+        held);
 }
 
 /// What `read` gives, and while that is text that does not load, what it gives again after each pause, until two reads

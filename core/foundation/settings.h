@@ -51,9 +51,9 @@ struct SettingsLoad {
     bool holds_the_file() const { return found == Found::loaded || found == Found::missing; }
 };
 
-/// The reason of a save that rests on a load which could not read the file.
+/// The reason of a save that rests on a load which could not read the file, or on hotkeys that it did not load.
 inline constexpr const char* unread_settings_reason =
-    "the settings file could not be read, so it is left as it is until it can be";
+    "the settings file could not be read or loaded, so it is left as it is until it can be";
 
 /// Reads the file, again and again for `settings_read_patience` while it is refused; text that does not load is read
 /// again after a pause while it changes. The same broken bytes as at the last load are not waited for again.

@@ -80,7 +80,7 @@ auto updating(Table& table, const py::object& own_save) {
     };
 }
 
-/// What the engine's last load on this thread found, once: None after another load took its place, or before any.
+/// What the engine's last load on this thread found, once: None before any, once it was taken, or after an update.
 py::object take_last_load() {
     const std::optional<SettingsLoad> load = std::exchange(last_load, std::nullopt);
     if (!load) return py::none();

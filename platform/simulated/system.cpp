@@ -75,6 +75,8 @@ void System::move_without_replacing(const std::filesystem::path& source, const s
 
 std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
     check("read_shared");
+    const std::function<void()> before_read = state.lock()->before_read;
+    if (before_read) before_read();
     check_held(&State::refused_reads, sharing_violation());
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -35,6 +36,9 @@ public:
         int refused_reads = 0;
         int refused_creations = 0;
         int refused_replaces = 0;
+
+        /// Called before each read of a file: as another program that changes the file between two reads of it.
+        std::function<void()> before_read;
 
         /// Names of the operations that throw, such as "notify_shell".
         std::set<std::string> broken;

@@ -111,7 +111,7 @@ def test_a_file_that_another_program_holds_is_replaced_by_no_change_that_rests_o
     assert client.post("/api/settings/user", json={"a": 1}).status_code == 500
     pc.hold_files(0)
     assert stored() == player
-    assert "保存設定失敗: the settings file could not be read, so it is left as it is until it can be" in (
+    assert "保存設定失敗: the settings file could not be read or loaded, so it is left as it is until it can be" in (
         capsys.readouterr().out.splitlines())
 
     # Refused for a moment only, as while another process renames the file into place, every change is saved.

@@ -221,6 +221,34 @@ TEST_F(SettingsTest, AnUpdateOfABrokenFileThatWasMendedMeanwhileKeepsWhatTheMend
     EXPECT_EQ(kept_copy(), std::nullopt);
 }
 
+TEST_F(SettingsTest, ATornFileThatIsWholeAgainBeforeTheRenameIsNotKept) {
+    _ensure_settings_dir(app);
+    const auto mend = [&] { write_file(to_path(file), "{\"player\": 1}"); };
+
+    // Half written when the save first reads it, and whole a pause later: the last save wins, and no copy is kept.
+    write_file(to_path(file), "{\"player\": 1,");
+    int reads = 0;
+    pc.system.state.lock()->before_read = [&] {
+        if (++reads == 2) mend();
+    };
+    EXPECT_TRUE(_save_user_settings(app, {{"mine", 2}}));
+    EXPECT_EQ(_load_user_settings(app), (Json{{"mine", 2}}));
+    EXPECT_EQ(kept_copy(), std::nullopt);
+
+    // Broken at the update's load and at the first try of its rename, which is refused; whole at the next try. The
+    // copy goes again, and the update applies its change to the mended file.
+    write_file(to_path(file), "{\"player\": 1,");
+    hold(0, 1);
+    pc.system.state.lock()->before_read = [&] {
+        if (pc.system.state.lock()->refused_replaces == 0) mend();
+    };
+    EXPECT_TRUE(update_user_settings(app, [](Json& settings) { settings["mine"] = 3; }));
+    pc.system.state.lock()->before_read = nullptr;
+    EXPECT_EQ(_load_user_settings(app), (Json{{"player", 1}, {"mine", 3}}));
+    EXPECT_EQ(kept_copy(), std::nullopt);
+    EXPECT_EQ(entries(), 1U);
+}
+
 TEST_F(SettingsTest, ARefusedRenameIsTriedAgainForItsPatience) {
     ASSERT_TRUE(_save_user_settings(app, {{"kept", true}}));
     hold(0, 5);

@@ -119,6 +119,29 @@ TEST_F(RealSystem, ReadsAFileThatOthersHoldAndTellsAMissingOneApart) {
     EXPECT_THAT([&] { pc.system.read_shared(to_path(disk.path())); }, FailsAs(SystemError::Kind::refused));
 }
 
+TEST_F(RealSystem, ReadsAFileHeldStillOnlyWhileNoOtherHandleMayWriteIt) {
+    const auto file = to_path(disk / "設定.json");
+    EXPECT_EQ(pc.system.read_held_still(file), std::nullopt);
+    write_file(file, "{}");
+
+    constexpr DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const auto holding = [&](DWORD access) {
+        return windows::own(CreateFileW(file.c_str(), access, everything, nullptr, OPEN_EXISTING, 0, nullptr));
+    };
+    {
+        // Another reader, or a rename under way, lets it be read.
+        const windows::KernelHandle reader = holding(GENERIC_READ | DELETE);
+        EXPECT_EQ(pc.system.read_held_still(file), "{}");
+    }
+    {
+        // A program that saves in place has it open for writing, however much it shares.
+        const windows::KernelHandle writer = holding(GENERIC_WRITE);
+        EXPECT_THAT([&] { pc.system.read_held_still(file); }, FailsAs(SystemError::Kind::refused));
+        EXPECT_EQ(pc.system.read_shared(file), "{}");
+    }
+    EXPECT_EQ(pc.system.read_held_still(file), "{}");
+}
+
 TEST_F(RealSystem, TimerRequestsAndPrioritiesReachWindows) {
     EXPECT_TRUE(pc.system.begin_timer_period(1));
     pc.system.end_timer_period(1);
