@@ -22,4 +22,10 @@ private:
     std::uint32_t code_;
 };
 
+/// Whether the error is a SystemError of the kind `refused`, as while another process holds a file.
+inline bool is_refusal(const std::exception& error) {
+    const auto* system_error = dynamic_cast<const SystemError*>(&error);
+    return system_error != nullptr && system_error->kind() == SystemError::Kind::refused;
+}
+
 }  // namespace kestrova

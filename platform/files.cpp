@@ -79,11 +79,6 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
 
 namespace {
 
-bool is_refusal(const std::exception& error) {
-    const auto* system_error = dynamic_cast<const SystemError*>(&error);
-    return system_error != nullptr && system_error->kind() == SystemError::Kind::refused;
-}
-
 constexpr std::string_view sibling_ending = ".tmp";
 
 /// The process that wrote a sibling of a file named `base`, from the sibling's name. Nothing for any other name.
@@ -156,9 +151,7 @@ private:
 }  // namespace
 
 void replace_contents(System& system, const std::string& file, std::string_view bytes) {
-    const Sibling sibling(system, file, bytes);
-    try_for(
-        system, held_file_patience, [&] { system.replace_file(sibling.path(), to_path(file)); }, is_refusal);
+    replace_contents_while(system, file, bytes, [] { return true; });
 }
 
 bool replace_contents_while(System& system, const std::string& file, std::string_view bytes,

@@ -53,10 +53,8 @@ constexpr int most_broken_copies = 1000;
 /// folder in its place, or a name that no file can have, is no refusal that ends.
 std::optional<std::string> read_settings_file(Application& app, const std::string& file) {
     const auto held = [&file](const std::exception& error) {
-        const auto* refusal = dynamic_cast<const SystemError*>(&error);
         std::error_code ignored;
-        return refusal != nullptr && refusal->kind() == SystemError::Kind::refused &&
-               !std::filesystem::is_directory(to_path(file), ignored);
+        return is_refusal(error) && !std::filesystem::is_directory(to_path(file), ignored);
     };
     return try_for(
         app.machine.system, settings_read_patience, [&] { return app.machine.system.read_shared(to_path(file)); },
@@ -141,6 +139,18 @@ void print_failure(Application& app, const std::string& prefix, const std::excep
     const auto beyond_ascii = [](char c) { return (c & 0x80) != 0; };
     if (!is_valid_utf8(text)) std::ranges::replace_if(text, beyond_ascii, '?');
     app.machine.console.print(prefix + text);
+}
+
+/// `commit_settings` with its lines: nothing when the file changed since `basis`, else whether it was saved.
+std::optional<bool> save_on(Application& app, const Json& settings, const SettingsLoad* basis) {
+    try {
+        if (commit_settings(app, settings_text(settings), basis) == Commit::changed) return std::nullopt;
+    } catch (const std::exception& error) {
+        print_failure(app, "保存設定失敗: ", error);
+        return false;
+    }
+    app.machine.console.print("設定已保存到: " + app.folders.get().SETTINGS_FILE);
+    return true;
 }
 
 }  // namespace
@@ -253,14 +263,8 @@ Json _load_user_settings(Application& app) {
 bool _save_user_settings(Application& app, const Json& settings) {
     const std::scoped_lock lock(app.settings_lock);
     if (!_ensure_settings_dir(app)) return false;
-    try {
-        commit_settings(app, settings_text(settings), nullptr);
-    } catch (const std::exception& error) {
-        print_save_failure(app, error);
-        return false;
-    }
-    app.machine.console.print("設定已保存到: " + app.folders.get().SETTINGS_FILE);
-    return true;
+    // With no load to rest on, the file never counts as changed.
+    return save_on(app, settings, nullptr).value_or(false);
 }
 
 std::string broken_settings_copy(const std::string& settings_file, int n) {
@@ -269,14 +273,7 @@ std::string broken_settings_copy(const std::string& settings_file, int n) {
 
 std::optional<bool> save_over_load(Application& app, const Json& settings, const SettingsLoad& basis) {
     const std::scoped_lock lock(app.settings_lock);
-    try {
-        if (commit_settings(app, settings_text(settings), &basis) == Commit::changed) return std::nullopt;
-    } catch (const std::exception& error) {
-        print_save_failure(app, error);
-        return false;
-    }
-    app.machine.console.print("設定已保存到: " + app.folders.get().SETTINGS_FILE);
-    return true;
+    return save_on(app, settings, &basis);
 }
 
 const char* found_name(SettingsLoad::Found found) {

@@ -50,7 +50,13 @@ bool misses_the_players(const Json& player, const Json& settings) {
 int save_in_place(const std::string& file, const Json& player, DWORD pause, const std::function<bool()>& done) {
     int saves = 0;
     int lost = 0;
+    // The others are done long before this; a writer that died before saying so must not keep this one running.
+    const ULONGLONG deadline = GetTickCount64() + 180'000;
     while (!done()) {
+        if (GetTickCount64() > deadline) {
+            std::cerr << "the updaters were not done in 180 s" << std::flush;
+            return 3;
+        }
         std::string bytes;
         try {
             bytes = read_file(to_path(file));
@@ -60,7 +66,10 @@ int save_in_place(const std::string& file, const Json& player, DWORD pause, cons
             continue;
         }
         std::ofstream in_place(to_path(file), std::ios::binary | std::ios::trunc);
-        if (!in_place) continue;
+        if (!in_place) {
+            Sleep(5);
+            continue;
+        }
         in_place << bytes.substr(0, bytes.size() / 2) << std::flush;
         Sleep(pause);
         in_place << bytes.substr(bytes.size() / 2) << std::flush;
