@@ -81,7 +81,16 @@ namespace {
 
 constexpr std::string_view sibling_ending = ".tmp";
 
-/// The process that wrote a sibling of a file named `base`, from the sibling's name. Nothing for any other name.
+/// A number as `fmt` writes one: digits with no leading zero, within 32 bits.
+std::optional<std::uint32_t> written_number(std::string_view digits) {
+    if (digits.empty() || !is_digits(digits) || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+    std::uint32_t number = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), number).ec != std::errc()) return std::nullopt;
+    return number;
+}
+
+/// The process that wrote a sibling of a file named `base`, from the sibling's name: `base.<process>.<number>.tmp`.
+/// Nothing for any other name, and for the ids of the idle and the system process, which never write one.
 std::optional<std::uint32_t> sibling_writer(std::string_view base, std::string_view name) {
     if (name.size() <= base.size() + 1 + sibling_ending.size() || !name.starts_with(base) || name[base.size()] != '.' ||
         !name.ends_with(sibling_ending)) {
@@ -89,31 +98,37 @@ std::optional<std::uint32_t> sibling_writer(std::string_view base, std::string_v
     }
     const std::vector<std::string> parts =
         split(name.substr(base.size() + 1, name.size() - base.size() - 1 - sibling_ending.size()), ".");
-    if (parts.size() != 2 || !std::ranges::all_of(parts, is_digits)) return std::nullopt;
-    std::uint32_t writer = 0;
-    const std::string& digits = parts[0];
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), writer).ec != std::errc()) return std::nullopt;
+    if (parts.size() != 2 || !written_number(parts[1])) return std::nullopt;
+    const std::optional<std::uint32_t> writer = written_number(parts[0]);
+    if (!writer || *writer == 0 || *writer == 4) return std::nullopt;
     return writer;
 }
 
-/// Removes the siblings of `file` that a killed process left: their writer no longer runs. One that cannot be removed
-/// stays for the next time, and no name beside the file fails the save.
+}  // namespace
+
 void remove_abandoned_siblings(System& system, const std::string& file) {
-    const std::filesystem::path path = to_path(file);
-    const std::string base = to_text(path.filename());
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        try {
-            const std::optional<std::uint32_t> writer = sibling_writer(base, to_text(entry->path().filename()));
-            if (!writer || system.real_process_runs(*writer)) continue;
-            std::error_code ignored;
-            std::filesystem::remove(entry->path(), ignored);
-        } catch (const std::exception&) {
+    try {
+        const std::filesystem::path path = to_path(file);
+        const std::string base = to_text(path.filename());
+        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            try {
+                std::error_code unknown;
+                if (!entry->is_regular_file(unknown) || entry->is_symlink(unknown)) continue;
+                const std::optional<std::uint32_t> writer = sibling_writer(base, to_text(entry->path().filename()));
+                if (!writer || system.real_process_runs(*writer)) continue;
+                std::error_code ignored;
+                std::filesystem::remove(entry->path(), ignored);
+            } catch (const std::exception&) {
+            }
         }
+    } catch (const std::exception&) {
     }
 }
+
+namespace {
 
 /// A file of its own beside `file`, since another process may be writing beside it too. Removed when it is dropped.
 /// Its name holds the id of the process that writes it, so that one which a killed process left can be told from one
@@ -155,12 +170,12 @@ void replace_contents(System& system, const std::string& file, std::string_view 
 }
 
 bool replace_contents_while(System& system, const std::string& file, std::string_view bytes,
-                            const std::function<bool()>& still_wanted) {
+                            const std::function<bool()>& ready_to_replace) {
     const Sibling sibling(system, file, bytes);
     return try_for(
         system, held_file_patience,
         [&] {
-            if (!still_wanted()) return false;
+            if (!ready_to_replace()) return false;
             system.replace_file(sibling.path(), to_path(file));
             return true;
         },

@@ -37,10 +37,14 @@ void write_file(const std::filesystem::path& path, std::string_view bytes);
 /// `held_file_patience`. Siblings that killed processes left beside the file are removed.
 void replace_contents(System& system, const std::string& file, std::string_view bytes);
 
-/// As `replace_contents`, and `still_wanted` is asked before each try of the rename: when it answers false, nothing is
-/// replaced, and the call gives false.
+/// As `replace_contents`, and `ready_to_replace` is asked before each try of the rename: when it answers false, nothing
+/// is replaced, and the call gives false.
 bool replace_contents_while(System& system, const std::string& file, std::string_view bytes,
-                            const std::function<bool()>& still_wanted);
+                            const std::function<bool()>& ready_to_replace);
+
+/// Removes the siblings of `file` that a killed process left: regular files of the shape that `replace_contents` names
+/// its own, whose writer no longer runs. One that cannot be removed stays for the next time; never throws.
+void remove_abandoned_siblings(System& system, const std::string& file);
 
 /// Writes the bytes under the first of `name(1)` to `name(count)` that nothing has taken, and gives that name. A name
 /// that is in the way, or that refuses the file, is passed over; when all are, the last failure passes through. The

@@ -3,12 +3,19 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kestrova {
+
+/// A lock that the program's own processes take in turn. The system frees it when its holder ends, killed or not.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
 
 /// The calls into Windows that are neither registry nor child process. One that cannot be made throws SystemError.
 class System {
@@ -34,7 +41,10 @@ public:
     virtual std::optional<std::string> read_shared(const std::filesystem::path& file) = 0;
     /// As `read_shared`, for a file that no other process has open for writing: while one has, as an editor that saves
     /// in place, the read is refused with a sharing violation.
-    virtual std::optional<std::string> read_held_still(const std::filesystem::path& file) = 0;
+    virtual std::optional<std::string> read_unless_being_written(const std::filesystem::path& file) = 0;
+    /// Takes the lock of `file`, made when it is missing, for as long as the answer lives. While another holder has it,
+    /// the call throws a refusal at once. Only the program's own processes honour it; the file's bytes mean nothing.
+    virtual std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file) = 0;
     /// Whether the path itself is a symbolic link or a junction. False for one that does not exist.
     virtual bool is_link(const std::filesystem::path& path) = 0;
 

@@ -23,12 +23,16 @@ Backend::TuningLock::~TuningLock() {
     }
 }
 
+StoredSettings load_stored_settings(const Backend& backend) {
+    const py::tuple loaded = backend.core("_load_settings_with_outcome")();
+    if (loaded[1].is_none()) return {loaded[0], std::nullopt};
+    return {loaded[0], loaded[1].cast<std::string>()};
+}
+
 std::optional<py::object> load_readable_settings(const Backend& backend) {
-    // What an earlier load on this thread found is forgotten first.
-    backend.core("_last_settings_load")();
-    py::object settings = backend.core("_load_user_settings")();
-    if (py::str("unreadable").equal(backend.core("_last_settings_load")())) return std::nullopt;
-    return settings;
+    StoredSettings stored = load_stored_settings(backend);
+    if (stored.found == "unreadable") return std::nullopt;
+    return std::move(stored.settings);
 }
 
 }  // namespace kestrova::server

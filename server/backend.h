@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "server/exit_gate.h"
 #include "server/objects.h"
@@ -55,6 +56,14 @@ private:
     py::object jsonify_;
     py::object tuning_lock_;
 };
+
+/// `core`'s stored settings, and what the engine's load found ("loaded", "missing", "unloadable" or "unreadable"):
+/// nothing for a load that a launcher put in the engine's place, whose answer is taken as it is.
+struct StoredSettings {
+    py::object settings;
+    std::optional<std::string> found;
+};
+StoredSettings load_stored_settings(const Backend& backend);
 
 /// `core`'s stored settings, or nothing when the engine's load found the file there but could not read it. A load that
 /// a launcher put in the engine's place is taken as it answers.

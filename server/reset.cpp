@@ -74,9 +74,15 @@ py::str reset_failure(const py::object& reason) {
 }
 
 ResetOutcome reset_if_tuned(const Backend& backend, const py::object& requested_guid) {
-    const std::optional<py::object> loaded = load_readable_settings(backend);
-    if (!loaded) return {false, reset_failure(py::str("the settings file could not be read, so nothing was reset"))};
-    const py::object& settings = *loaded;
+    const StoredSettings stored = load_stored_settings(backend);
+    if (stored.found == "unreadable") {
+        return {false, reset_failure(py::str("the settings file could not be read, so nothing was reset"))};
+    }
+    // A record that does not load counts as empty, and an empty one names no profile: whether one was tuned is unknown.
+    if (stored.found == "unloadable") {
+        return {false, reset_failure(py::str("the settings file could not be loaded, so nothing was reset"))};
+    }
+    const py::object& settings = stored.settings;
     if (!is_true(member(settings, "active_profile", ""))) return {true, "No active profile — nothing to reset"};
 
     std::optional<Adapter> adapter = saved_adapter(backend, settings);

@@ -11,6 +11,7 @@
 namespace kestrova::desktop {
 
 inline constexpr const char* interface_key = "-INTERFACE-";
+inline constexpr const char* interface_guid_key = "-INTERFACE_GUID-";
 inline constexpr const char* auto_kick_key = "-AUTO_KICK-";
 inline constexpr const char* output_key = "-OUTPUT-";
 inline constexpr const char* chosen_color_key = "-COLOR-HEX-";

@@ -151,7 +151,7 @@ void open_hotkey_window(Application& app, const ui::Color& input_bg_color, const
     if (app.hotkeys_unread.get()) load_hotkey_config(app);
     desktop::edit_hotkeys(app, input_bg_color, frame_bg_color);
     if (app.hotkeys_unread.get()) {
-        hold_back_unread_save(app);
+        refuse_unread_save(app);
     } else {
         update_user_settings(app, [&](Json& settings) { put_hotkey_config(app, settings); });
     }

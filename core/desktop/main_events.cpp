@@ -58,23 +58,15 @@ void on_interface_chosen(WindowState& state) {
     make_hot_swap_target(state);
     state.app.machine.console.print("[網卡已選擇] 熱切換功能將對 [" + state.selected_interface_name + "] 生效。");
     state.current_settings[interface_key] = state.selected_interface_name;
-    state.current_settings["-INTERFACE_GUID-"] = *state.selected_guid;
+    state.current_settings[interface_guid_key] = *state.selected_guid;
     save_window_settings(state, state.current_settings);
     show_status(state);
-}
-
-/// A file that is not there counts as deleted.
-bool delete_settings_file(Application& app) {
-    const std::scoped_lock lock(app.settings_lock);
-    const std::string file = app.folders.lock()->SETTINGS_FILE;
-    std::error_code error;
-    return !path_exists(file) || std::filesystem::remove(to_path(file), error);
 }
 
 void on_reset_default(WindowState& state) {
     Application& app = state.app;
     if (!popup_yes_no(app, {t(app, "confirm.reset_default"), t(app, "confirm.reset_default_msg")})) return;
-    if (!delete_settings_file(app)) {
+    if (!delete_user_settings(app)) {
         popup(app, {t(app, "status.reset_default_failed"), t(app, "status.reset_default_failed_msg")});
         return;
     }

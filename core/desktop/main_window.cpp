@@ -21,15 +21,15 @@ std::string preselected_interface(const InitialValues& initial, const NetworkInt
 
 WindowState open_main_window(Application& app, const NetworkInterfaces& interfaces, const ui::Values& last_values) {
     WindowState state{.app = app, .interfaces = interfaces, .current_settings = _get_default_settings()};
-    const SettingsLoad loaded = load_settings(app);
-    state.current_settings.update(loaded.settings);
-    state.settings_hold_the_file = loaded.holds_the_file();
+    state.view.load = load_settings(app);
+    state.current_settings.update(state.view.load.settings);
+    const bool holds_the_file = state.view.load.holds_the_file();
     const InitialValues initial(last_values, state.current_settings);
     state.MAIN_BG_COLOR = initial.background_color();
     select_interface(state, preselected_interface(initial, interfaces));
     // What the player changes is told from what the window shows, the adapter that it chose by itself included.
-    if (!state.settings_hold_the_file) state.current_settings[interface_key] = state.selected_interface_name;
-    state.opened_settings = state.current_settings;
+    if (!holds_the_file) state.current_settings[interface_key] = state.selected_interface_name;
+    state.view.shown = state.current_settings;
 
     app.toolkit.set_options(desktop_look(state.MAIN_BG_COLOR));
     state.window = app.toolkit.open(main_window_definition(app, initial, interfaces, state.selected_interface_name));
@@ -54,7 +54,7 @@ void run_main_windows(Application& app, const NetworkInterfaces& interfaces) {
         if (!state.rebuild) return;
         last_values = std::move(state.values);
         // Settings that do not hold the file are not carried over what the next window reads there.
-        if (!state.settings_hold_the_file) {
+        if (!state.view.load.holds_the_file()) {
             const Json default_settings = _get_default_settings();
             std::erase_if(last_values, [&](const auto& entry) { return default_settings.contains(entry.first); });
         }

@@ -43,21 +43,17 @@ void refresh_and_show_status(WindowState& state) {
 }
 
 bool save_window_settings(WindowState& state, const Json& settings) {
-    if (state.settings_hold_the_file) return _save_user_settings(state.app, settings);
-    Json changed = Json::object();
-    for (const auto& [key, value] : settings.items()) {
-        if (state.changed_keys.contains(key) || !state.opened_settings.contains(key) ||
-            state.opened_settings[key] != value) {
-            changed[key] = value;
-            state.changed_keys.insert(key);
-        }
-    }
-    if (changed.empty()) return true;
-    return update_user_settings(state.app, [&](Json& stored) { stored.update(changed); });
+    return replace_user_settings(state.app, state.view, settings);
 }
 
 void save_active_profile(WindowState& state, std::string_view profile) {
     state.current_settings["active_profile"] = profile;
+    // The window chose the adapter by itself, so it is no change of the player's; but it is the one that was tuned.
+    if (!state.view.load.holds_the_file() && state.selected_guid) {
+        state.current_settings[interface_key] = state.selected_interface_name;
+        state.current_settings[interface_guid_key] = *state.selected_guid;
+        state.view.own_keys.insert({interface_key, interface_guid_key});
+    }
     save_window_settings(state, state.current_settings);
 }
 

@@ -17,13 +17,10 @@ struct WindowState {
     const NetworkInterfaces& interfaces;
     /// The defaults, overlaid by the settings file and by the handlers' changes.
     Json current_settings;
-    /// Whether the load of `current_settings` read the file and loaded it (or found none). Otherwise the window shows
-    /// the defaults, and its saves record only what the player changed in it into what the file then holds.
-    bool settings_hold_the_file = true;
-    /// `current_settings` as the window showed them when it opened: what the player changed is told from these.
-    Json opened_settings;
-    /// The keys that a save of the window has put into the file: they stay the player's, even when taken back.
-    std::set<std::string> changed_keys;
+    /// The load that the window rests on, and what it showed at its opening. Where the load did not hold the file, the
+    /// window shows the defaults, and its saves record only what the player changed in it into what the file then
+    /// holds.
+    SettingsView view;
     ui::Color MAIN_BG_COLOR;
     std::unique_ptr<ui::Window> window;
     /// The latest known value of each element. It is stored when the window closes, and carried into the next one.
@@ -47,12 +44,11 @@ ResultPair refresh_adapter(WindowState& state);
 /// Runs the refresh, and shows the report with the refresh's log below it.
 void refresh_and_show_status(WindowState& state);
 
-/// Saves what the window holds. Where its settings do not hold the file, only the settings that differ from
-/// `opened_settings`, or that an earlier save put in, go into what the file holds by then, and nothing is saved while
-/// it cannot be read.
+/// Saves what the window holds through its view: see `replace_user_settings`.
 bool save_window_settings(WindowState& state, const Json& settings);
 
-/// Saves `current_settings` with this profile as the active one; the report names it from then on.
+/// Saves `current_settings` with this profile as the active one; the report names it from then on. A window whose load
+/// did not hold the file records with it the adapter that it tuned.
 void save_active_profile(WindowState& state, std::string_view profile);
 
 }  // namespace kestrova::desktop

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/foundation/machine.h"
+#include "core/foundation/settings_store.h"
 #include "platform/keyboard.h"
 #include "platform/toolkit.h"
 
@@ -73,11 +74,8 @@ struct Application {
 
     /// Held while the hotkeys are registered anew.
     std::timed_mutex listener_lock;
-    /// Held while the settings file is read or written.
-    std::recursive_mutex settings_lock;
-    /// The bytes of the last settings file that did not load, and did not change while it was read again. Under
-    /// `settings_lock`.
-    std::optional<std::string> unloadable_settings;
+    /// Every read and write of the settings file goes through it.
+    SettingsStore settings_store;
 
     /// Starts the copy that the installer has just installed. It uses the members above, so it stands last. A host that
     /// never destroys its Application joins it before the process ends.

@@ -61,18 +61,39 @@ std::optional<std::string> read_settings_file(Application& app, const std::strin
         held);
 }
 
+/// Whether another program has the file open for writing, as an editor or a sync tool that saves in place.
+bool being_written(Application& app, const std::string& file) {
+    try {
+        app.machine.system.read_unless_being_written(to_path(file));
+        return false;
+    } catch (const std::exception& error) {
+        return is_refusal(error);
+    }
+}
+
 /// What `read` gives, and while that is text that does not load, what it gives again after each pause, until two reads
-/// find the same bytes: an editor or a sync tool that saves in place leaves the file empty or half written for a
-/// moment. Bytes that did not load at the last such read are taken at once.
+/// find the same bytes while no other program has the file open for writing: one that saves in place leaves the file
+/// empty or half written for a while. A file that is still being written at the end of `settings_read_patience` cannot
+/// be read yet, which throws; one that kept changing gives its last bytes. Bytes that did not load at the last such
+/// read are taken at once.
 template <class Read>
-std::optional<std::string> settled(Application& app, const Read& read) {
+std::optional<std::string> settled(Application& app, const std::string& file, const Read& read) {
     System& system = app.machine.system;
+    SettingsStore& store = app.settings_store;
     std::optional<std::string> bytes = read();
     const auto deadline = system.now() + settings_read_patience;
-    while (bytes && !loads(*bytes) && bytes != app.unloadable_settings && system.now() < deadline) {
+    while (bytes && !loads(*bytes) && bytes != store.broken_bytes()) {
+        if (system.now() >= deadline) {
+            if (being_written(app, file))
+                throw std::runtime_error("another program is still writing the settings file");
+            break;
+        }
         system.pause_for_file(held_file_pause);
         std::optional<std::string> again = read();
-        if (again == bytes) app.unloadable_settings = bytes;
+        if (again == bytes && !being_written(app, file)) {
+            store.remember_broken(bytes);
+            break;
+        }
         bytes = std::move(again);
     }
     return bytes;
@@ -84,14 +105,16 @@ std::string keep_unloadable(Application& app, const std::string& file, const std
     return place_contents(app.machine.system, name, most_broken_copies, bytes);
 }
 
-enum class Commit { replaced, changed };
+enum class Commit { replaced, changed_since_load };
 
-/// The one place where the file is replaced. Before each try of the rename the file is read again: with a `basis`, it
-/// is replaced only while it holds the bytes that the basis read; without one, whatever it holds. A file there that
-/// does not load is kept first, and the copy goes again when the file is not replaced after all, or loads by the time
-/// it is. One that cannot be read throws: a save must not destroy what it never saw.
+/// The one place where the file is replaced, in the program's turn. Before each try of the rename the file is read
+/// again: with a `basis`, it is replaced only while it holds the bytes that the basis read; without one, whatever it
+/// holds. A file there that does not load is kept first, and the copy goes again when the file is not replaced after
+/// all, or loads by the time it is. One that cannot be read throws: a save must not destroy what it never saw.
 Commit commit_settings(Application& app, const std::string& text, const SettingsLoad* basis) {
     const std::string file = app.folders.get().SETTINGS_FILE;
+    // Copies of broken files that a killed save left half made.
+    remove_abandoned_siblings(app.machine.system, broken_settings_copy(file, 1));
     std::optional<std::string> copy;
     std::optional<std::string> copied;
     const auto drop_copy = [&] {
@@ -100,10 +123,11 @@ Commit commit_settings(Application& app, const std::string& text, const Settings
         copy.reset();
         copied.reset();
     };
-    // Read while no other process writes the file: one that saves it in place holds it open, and is waited for.
-    const auto read_held_still = [&] { return app.machine.system.read_held_still(to_path(file)); };
-    const auto still_wanted = [&] {
-        const std::optional<std::string> bytes = basis ? read_held_still() : settled(app, read_held_still);
+    // Read while no other program writes the file: one that saves it in place holds it open, and is waited for.
+    const auto read_unwritten = [&] { return app.machine.system.read_unless_being_written(to_path(file)); };
+    // Whether the file may be replaced now. On the way, what it holds is kept when it does not load.
+    const auto ready_to_replace = [&] {
+        const std::optional<std::string> bytes = basis ? read_unwritten() : settled(app, file, read_unwritten);
         if (basis && bytes != basis->bytes) return false;
         if (!bytes || loads(*bytes)) {
             drop_copy();
@@ -115,9 +139,9 @@ Commit commit_settings(Application& app, const std::string& text, const Settings
         return true;
     };
     try {
-        if (!replace_contents_while(app.machine.system, file, text, still_wanted)) {
+        if (!replace_contents_while(app.machine.system, file, text, ready_to_replace)) {
             drop_copy();
-            return Commit::changed;
+            return Commit::changed_since_load;
         }
     } catch (const std::exception&) {
         drop_copy();
@@ -142,9 +166,9 @@ void print_failure(Application& app, const std::string& prefix, const std::excep
 }
 
 /// `commit_settings` with its lines: nothing when the file changed since `basis`, else whether it was saved.
-std::optional<bool> save_on(Application& app, const Json& settings, const SettingsLoad* basis) {
+std::optional<bool> commit_and_report(Application& app, const Json& settings, const SettingsLoad* basis) {
     try {
-        if (commit_settings(app, settings_text(settings), basis) == Commit::changed) return std::nullopt;
+        if (commit_settings(app, settings_text(settings), basis) == Commit::changed_since_load) return std::nullopt;
     } catch (const std::exception& error) {
         print_failure(app, "保存設定失敗: ", error);
         return false;
@@ -230,12 +254,11 @@ Json _get_default_settings() {
 }
 
 SettingsLoad load_settings(Application& app) {
-    const std::scoped_lock lock(app.settings_lock);
     _ensure_settings_dir(app);
     const std::string file = app.folders.get().SETTINGS_FILE;
     SettingsLoad load;
     try {
-        load.bytes = settled(app, [&] { return read_settings_file(app, file); });
+        load.bytes = settled(app, file, [&] { return read_settings_file(app, file); });
     } catch (const std::exception& error) {
         print_failure(app, "載入設定失敗: ", error);
         return {.found = SettingsLoad::Found::unreadable};
@@ -261,19 +284,24 @@ Json _load_user_settings(Application& app) {
 }
 
 bool _save_user_settings(Application& app, const Json& settings) {
-    const std::scoped_lock lock(app.settings_lock);
-    if (!_ensure_settings_dir(app)) return false;
+    const std::optional<SettingsStore::Turn> turn = take_settings_turn(app);
+    if (!turn) return false;
     // With no load to rest on, the file never counts as changed.
-    return save_on(app, settings, nullptr).value_or(false);
+    return commit_and_report(app, settings, nullptr).value_or(false);
 }
 
 std::string broken_settings_copy(const std::string& settings_file, int n) {
     return settings_file + ".broken" + (n > 1 ? "." + std::to_string(n) : "");
 }
 
+std::string settings_lock_file(const std::string& settings_file) {
+    return settings_file + ".lock";
+}
+
 std::optional<bool> save_over_load(Application& app, const Json& settings, const SettingsLoad& basis) {
-    const std::scoped_lock lock(app.settings_lock);
-    return save_on(app, settings, &basis);
+    const std::optional<SettingsStore::Turn> turn = take_settings_turn(app);
+    if (!turn) return false;
+    return commit_and_report(app, settings, &basis);
 }
 
 const char* found_name(SettingsLoad::Found found) {
@@ -290,27 +318,85 @@ const char* found_name(SettingsLoad::Found found) {
     return "unreadable";
 }
 
-bool update_user_settings(Application& app, const std::function<void(Json&)>& change,
-                          const std::function<void()>& loaded) {
-    const std::scoped_lock lock(app.settings_lock);
-    for (int attempt = 1;; ++attempt) {
-        SettingsLoad load = load_settings(app);
-        if (attempt == 1 && loaded) loaded();
-        if (load.found == SettingsLoad::Found::unreadable) return hold_back_unread_save(app);
-        change(load.settings);
-        if (const std::optional<bool> saved = save_over_load(app, load.settings, load)) return *saved;
-        if (attempt == settings_update_attempts) return hold_back_changing_save(app);
+bool update_in_turn(Application& app, const UpdateAttempt& attempt) {
+    const std::optional<SettingsStore::Turn> turn = take_settings_turn(app);
+    if (!turn) return false;
+    for (int tries = 0; tries < settings_update_attempts; ++tries) {
+        if (const std::optional<bool> saved = attempt()) return *saved;
     }
-}
-
-bool hold_back_changing_save(Application& app) {
     print_save_failure(app, std::runtime_error("the settings file kept changing while it was saved"));
     return false;
 }
 
-bool hold_back_unread_save(Application& app) {
+bool update_user_settings(Application& app, const std::function<void(Json&)>& change,
+                          const std::function<void()>& loaded) {
+    bool first = true;
+    return update_in_turn(app, [&]() -> std::optional<bool> {
+        SettingsLoad load = load_settings(app);
+        if (std::exchange(first, false) && loaded) loaded();
+        if (load.found == SettingsLoad::Found::unreadable) return refuse_unread_save(app);
+        change(load.settings);
+        return save_over_load(app, load.settings, load);
+    });
+}
+
+bool replace_user_settings(Application& app, SettingsView& view, const Json& settings) {
+    if (view.load.holds_the_file()) return _save_user_settings(app, settings);
+    Json changed = Json::object();
+    for (const auto& [key, value] : settings.items()) {
+        if (view.own_keys.contains(key) || !view.shown.contains(key) || view.shown[key] != value) {
+            changed[key] = value;
+            view.own_keys.insert(key);
+        }
+    }
+    if (changed.empty()) return true;
+    return update_user_settings(app, [&](Json& stored) { stored.update(changed); });
+}
+
+bool delete_user_settings(Application& app) {
+    const std::string file = app.folders.get().SETTINGS_FILE;
+    if (!path_exists(file)) return true;
+    const std::optional<SettingsStore::Turn> turn = take_settings_turn(app);
+    if (!turn) return false;
+    std::error_code error;
+    return std::filesystem::remove(to_path(file), error) || !path_exists(file);
+}
+
+std::optional<SettingsStore::Turn> take_settings_turn(Application& app) {
+    // The lock file stands in the folder.
+    if (!_ensure_settings_dir(app)) return std::nullopt;
+    std::string failure;
+    const std::string file = app.folders.get().SETTINGS_FILE;
+    std::optional<SettingsStore::Turn> turn =
+        app.settings_store.take_turn(app.machine.system, to_path(settings_lock_file(file)), failure);
+    if (!turn) print_failure(app, "保存設定失敗: ", std::runtime_error(failure));
+    return turn;
+}
+
+bool refuse_unread_save(Application& app) {
     print_save_failure(app, std::runtime_error(unread_settings_reason));
     return false;
+}
+
+std::optional<SettingsStore::Turn> SettingsStore::take_turn(System& system, const std::filesystem::path& lock_file,
+                                                            std::string& failure) {
+    if (!writers_.try_lock_for(turn_patience)) {
+        failure = "another writer of this program kept the settings file for too long";
+        return std::nullopt;
+    }
+    ++depth_;
+    Turn turn(*this);
+    if (depth_ == 1) {
+        try {
+            shared_lock_ = try_for(
+                system, turn_patience, [&] { return system.lock_file(lock_file); }, is_refusal);
+        } catch (const std::exception& error) {
+            failure = is_refusal(error) ? "another process of this program kept the settings file for too long"
+                                        : std::string("the settings file could not be locked: ") + error.what();
+            return std::nullopt;
+        }
+    }
+    return turn;
 }
 
 }  // namespace kestrova

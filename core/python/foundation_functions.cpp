@@ -37,65 +37,75 @@ auto saving(Application& app) {
     };
 }
 
-/// What the engine's load last read on this thread; nothing before it, once it was taken, or after an update.
-thread_local std::optional<SettingsLoad> last_load;
+/// The engine's load where the module binds it now; nothing where a launcher put another in its place, whose settings
+/// are in `replaced`.
+std::optional<SettingsLoad> engine_load(Table& table, const py::object& own_load, py::object& replaced) {
+    const py::object load = table.module.attr("_load_user_settings");
+    if (load.is(own_load)) return without_python([&] { return load_settings(table.app); });
+    replaced = call(load);
+    return std::nullopt;
+}
 
-Json loading(Application& app) {
-    SettingsLoad load = load_settings(app);
-    Json settings = load.settings;
-    last_load = std::move(load);
-    return settings;
+/// What `_load_user_settings` gives, and what the engine's load found: None for a load that a launcher put in its
+/// place.
+auto loading_with_outcome(Table& table, const py::object& own_load) {
+    return [&table, &own_load]() -> py::object {
+        py::object replaced;
+        const std::optional<SettingsLoad> load = engine_load(table, own_load, replaced);
+        if (!load) return py::make_tuple(replaced, py::none());
+        return py::make_tuple(to_python(load->settings), py::str(found_name(load->found)));
+    };
 }
 
 /// Loads and saves with what the module binds now, so that a launcher's replacements hold for the backend's changes.
 /// A load of the engine's that could not read the file saves nothing. Where the engine both loaded and saves, the save
-/// rests on that load, and the update loads again while another program changes the file in between.
-auto updating(Table& table, const py::object& own_save) {
-    return [&table, &own_save](const py::dict& changes) -> py::object {
+/// rests on that load, and the update loads again while another program changes the file in between. All of it is one
+/// turn of the program's writers, taken without the interpreter lock, which a writer that holds the turn may need.
+auto updating(Table& table, const py::object& own_load, const py::object& own_save) {
+    return [&table, &own_load, &own_save](const py::dict& changes) -> py::object {
         Application& app = table.app;
-        const auto lock = without_python([&] { return std::unique_lock(app.settings_lock); });
-        for (int attempt = 1;; ++attempt) {
-            last_load.reset();
-            const py::object settings = call(table.module.attr("_load_user_settings"));
-            const std::optional<SettingsLoad> load = std::exchange(last_load, std::nullopt);
+        std::optional<py::object> answer;
+        const auto attempt = [&]() -> std::optional<bool> {
+            py::object replaced;
+            const std::optional<SettingsLoad> load = engine_load(table, own_load, replaced);
             if (load && load->found == SettingsLoad::Found::unreadable) {
-                return py::bool_(without_python([&] { return hold_back_unread_save(app); }));
+                return without_python([&] { return refuse_unread_save(app); });
             }
+            const py::object settings = load ? to_python(load->settings) : replaced;
             call(settings.attr("update"), changes);
             const py::object save = table.module.attr("_save_user_settings");
-            if (!load || !save.is(own_save) || !py::isinstance<py::dict>(settings)) return call(save, settings);
+            if (!load || !save.is(own_save) || !py::isinstance<py::dict>(settings)) {
+                answer = call(save, settings);
+                return true;
+            }
             Json stored;
             try {
                 stored = with_python([&] { return to_json(settings); });
             } catch (const std::exception& error) {
                 print_save_failure(app, error);
-                return py::bool_(false);
+                return false;
             }
-            const std::optional<bool> saved = without_python([&] { return save_over_load(app, stored, *load); });
-            if (saved) return py::bool_(*saved);
-            if (attempt == settings_update_attempts) {
-                return py::bool_(without_python([&] { return hold_back_changing_save(app); }));
-            }
-        }
+            return without_python([&] { return save_over_load(app, stored, *load); });
+        };
+        // The turn, taken here without the interpreter lock, is taken again at once by the update on this thread.
+        const std::optional<SettingsStore::Turn> turn = without_python([&] { return take_settings_turn(app); });
+        if (!turn) return py::bool_(false);
+        const bool saved = update_in_turn(app, attempt);
+        if (answer) return *answer;
+        return py::bool_(saved);
     };
-}
-
-/// What the engine's last load on this thread found, once: None before any, once it was taken, or after an update.
-py::object take_last_load() {
-    const std::optional<SettingsLoad> load = std::exchange(last_load, std::nullopt);
-    if (!load) return py::none();
-    return py::str(found_name(load->found));
 }
 
 void bind_settings(Table& table) {
     table.add("_ensure_settings_dir", _ensure_settings_dir);
-    table.add("_load_user_settings", loading);
+    table.add("_load_user_settings", _load_user_settings);
     table.define("_get_default_settings", _get_default_settings);
     table.define("_save_user_settings", saving(table.app), dictionary("settings"));
-    // Kept for as long as the module, which may outlive the interpreter's last reference to the first binding.
+    // Kept for as long as the module, which may outlive the interpreter's last reference to the first bindings.
+    const auto& own_load = *new py::object(table.module.attr("_load_user_settings"));
     const auto& own_save = *new py::object(table.module.attr("_save_user_settings"));
-    table.define("_update_user_settings", updating(table, own_save), dictionary("changes"));
-    table.define("_last_settings_load", take_last_load);
+    table.define("_update_user_settings", updating(table, own_load, own_save), dictionary("changes"));
+    table.define("_load_settings_with_outcome", loading_with_outcome(table, own_load));
 }
 
 void bind_folders(Table& table) {

@@ -2,6 +2,10 @@
 
 // The errors of Windows that the simulated PC can give.
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/error.h"
 
 namespace kestrova::simulated {
@@ -21,6 +25,36 @@ inline SystemError sharing_violation() {
 
 inline SystemError timed_out() {
     return {SystemError::Kind::timed_out, 1460, "This operation returned because the timeout period expired."};
+}
+
+/// Whether a failure of the host's disk is one that Windows gives as a refusal: a scanner's EPERM, a file mode's
+/// EACCES, and EBUSY.
+inline bool is_host_refusal(const std::error_code& error) {
+    if (error.category() == std::generic_category() || error.category() == std::system_category()) {
+#ifdef _WIN32
+        if (error.category() == std::system_category())
+            return error.value() == 5 || error.value() == 32 || error.value() == 33;
+#endif
+        return error.value() == EACCES || error.value() == EPERM || error.value() == EBUSY;
+    }
+    return false;
+}
+
+[[noreturn]] inline void throw_host_error(int error, const std::filesystem::path& path) {
+    const std::error_code code(error, std::generic_category());
+    if (is_host_refusal(code)) throw access_denied();
+    throw std::filesystem::filesystem_error("the host refused", path, code);
+}
+
+/// What `work` gives, with the host's refusals turned into the refusals of Windows.
+template <class Work>
+auto on_host_disk(const Work& work) {
+    try {
+        return work();
+    } catch (const std::system_error& error) {
+        if (is_host_refusal(error.code())) throw access_denied();
+        throw;
+    }
 }
 
 }  // namespace kestrova::simulated

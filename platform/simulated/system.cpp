@@ -57,20 +57,22 @@ void System::create_file(const std::filesystem::path& file, std::string_view byt
     check("create_file");
     // A scanner's refusal reaches the program as a denied access.
     check_held(&State::refused_creations, access_denied());
-    write_file(file, bytes);
+    on_host_disk([&] { write_file(file, bytes); });
 }
 
 void System::replace_file(const std::filesystem::path& source, const std::filesystem::path& target) {
     check("replace_file");
     check_held(&State::refused_replaces, sharing_violation());
-    std::filesystem::rename(source, target);
+    on_host_disk([&] { std::filesystem::rename(source, target); });
 }
 
 void System::move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) {
     check("move_without_replacing");
     // A second link fails where the name is taken, which a rename would replace.
-    std::filesystem::create_hard_link(source, target);
-    std::filesystem::remove(source);
+    on_host_disk([&] {
+        std::filesystem::create_hard_link(source, target);
+        std::filesystem::remove(source);
+    });
 }
 
 std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
@@ -82,11 +84,18 @@ std::optional<std::string> System::read_shared(const std::filesystem::path& file
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
     if (std::filesystem::is_directory(status)) throw access_denied();
-    return read_file(file);
+    return on_host_disk([&] { return read_file(file); });
 }
 
-std::optional<std::string> System::read_held_still(const std::filesystem::path& file) {
+std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file) {
+    // As Windows refuses an open without write sharing while another handle may write.
+    if (host_file_has_writer(file)) throw sharing_violation();
     return read_shared(file);
+}
+
+std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file) {
+    check("lock_file");
+    return on_host_disk([&] { return host_lock_file(file); });
 }
 
 bool System::is_link(const std::filesystem::path& path) {

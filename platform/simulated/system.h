@@ -61,7 +61,8 @@ public:
     /// A folder is refused, as Windows refuses to open one as a file.
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
     /// No process of the model writes the file, so this is `read_shared`, refused as it is.
-    std::optional<std::string> read_held_still(const std::filesystem::path& file) override;
+    std::optional<std::string> read_unless_being_written(const std::filesystem::path& file) override;
+    std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file) override;
     bool is_link(const std::filesystem::path& path) override;
     std::uint32_t real_process_id() override;
     bool real_process_runs(std::uint32_t id) override;

@@ -128,9 +128,41 @@ std::optional<std::string> System::read_shared(const std::filesystem::path& file
     return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
-std::optional<std::string> System::read_held_still(const std::filesystem::path& file) {
+std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file) {
     // Without write sharing, Windows refuses the open while another handle may write.
     return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_DELETE);
+}
+
+namespace {
+
+class LockedFile final : public FileLock {
+public:
+    explicit LockedFile(KernelHandle file) : file_(std::move(file)) {}
+    ~LockedFile() override {
+        OVERLAPPED whole{};
+        UnlockFileEx(file_.get(), 0, 1, 0, &whole);
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+private:
+    KernelHandle file_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file) {
+    KernelHandle opened = own(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    OVERLAPPED whole{};
+    // Taken by another handle, it fails with ERROR_LOCK_VIOLATION, a refusal.
+    check(LockFileEx(opened.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole));
+    return std::make_unique<LockedFile>(std::move(opened));
+}
+
+std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file) {
+    return windows::lock_file(file);
 }
 
 bool System::is_link(const std::filesystem::path& path) {

@@ -14,7 +14,8 @@ public:
     void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
     void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) override;
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
-    std::optional<std::string> read_held_still(const std::filesystem::path& file) override;
+    std::optional<std::string> read_unless_being_written(const std::filesystem::path& file) override;
+    std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file) override;
     bool is_link(const std::filesystem::path& path) override;
     bool is_admin() override;
     void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
@@ -34,6 +35,10 @@ public:
     void wait(std::chrono::milliseconds duration) override;
     void pause_for_file(std::chrono::milliseconds duration) override;
 };
+
+/// The lock of `System::lock_file`: `LockFileEx` on a handle of its own, which Windows releases with the handle, also
+/// when the process is ended.
+std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file);
 
 /// Whether a process of that id runs. One that is there but refuses to be opened counts as running.
 bool process_runs(std::uint32_t id);

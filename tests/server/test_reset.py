@@ -1,3 +1,5 @@
+import pathlib
+
 import pytest
 
 RESET = "/api/settings/reset"
@@ -133,14 +135,31 @@ def test_only_the_routes_own_refresh_kicks(api, core, monkeypatch, tuned, guid):
     assert refreshes == [(guid, "Intel(R) Ethernet Connection I219-V", False, 1), (guid, "LAN", True, 1)]
 
 
-def test_a_reset_whose_record_cannot_be_read_fails_before_any_work(api, refusal, server, core, pc, stored, tuned,
-                                                                    guid):
-    before, changes_before = stored(), pc.changes()
+def hold_the_file(pc, core):
     pc.hold_files(1_000_000)
-    assert refusal(RESET, guid=guid, auto_kick=True) == (
-        500, "Reset failed: the settings file could not be read, so nothing was reset")
-    assert server._do_full_reset() == (False, "Reset failed: the settings file could not be read, so nothing was reset")
+    return lambda: pc.hold_files(0)
+
+
+def put_a_byte_order_mark_before_it(pc, core):
+    file = pathlib.Path(core.SETTINGS_FILE)
+    whole = file.read_bytes()
+    file.write_bytes(b"\xef\xbb\xbf" + whole)
+    return lambda: file.write_bytes(whole)
+
+
+# Whether a profile was tuned is unknown when the record cannot be read, or reads as empty since it does not load.
+@pytest.mark.parametrize("spoil, cause", [(hold_the_file, "read"), (put_a_byte_order_mark_before_it, "loaded")],
+                         ids=["held", "unloadable"])
+def test_a_reset_whose_record_cannot_be_read_or_loaded_fails_before_any_work(api, refusal, server, core, pc, stored,
+                                                                               tuned, guid, spoil, cause):
+    failure = f"Reset failed: the settings file could not be {cause}, so nothing was reset"
+    before, changes_before = pathlib.Path(core.SETTINGS_FILE).read_bytes(), pc.changes()
+    mend = spoil(pc, core)
+    spoiled = pathlib.Path(core.SETTINGS_FILE).read_bytes()
+    assert refusal(RESET, guid=guid, auto_kick=True) == (500, failure)
+    assert server._do_full_reset() == (False, failure)
     assert pc.commands() == [] and pc.changes() == changes_before
-    pc.hold_files(0)
-    assert stored() == before
+    assert pathlib.Path(core.SETTINGS_FILE).read_bytes() == spoiled
+    mend()
+    assert pathlib.Path(core.SETTINGS_FILE).read_bytes() == before
     assert api(RESET, guid=guid)["errors"] == [] and stored()["active_profile"] == ""

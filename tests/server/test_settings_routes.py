@@ -1,5 +1,8 @@
 import json
 import pathlib
+import select
+import subprocess
+import sys
 
 import pytest
 
@@ -138,3 +141,63 @@ def test_settings_that_cannot_be_read_are_not_answered_as_the_defaults(api, clie
     pathlib.Path(core.SETTINGS_FILE).write_bytes(b"\xef\xbb\xbf{}")
     assert api("/api/settings/user") == core._get_default_settings()
     assert pathlib.Path(core.SETTINGS_FILE).read_bytes() == b"\xef\xbb\xbf{}"
+
+
+WRITE_IN_PLACE = """
+import sys
+with open(sys.argv[1], "r+b") as file:
+    whole = file.read()
+    file.seek(0)
+    file.truncate()
+    file.write(whole[:len(whole) // 2])
+    file.flush()
+    print("half written", flush=True)
+    sys.stdin.read()
+    file.write(whole[len(whole) // 2:])
+"""
+
+
+@pytest.fixture
+def saving_in_place(core):
+    """Another program that saves the file in place, as many editors do: it empties the file, writes half of it, and
+    writes the rest once `finish` is called."""
+    writer = subprocess.Popen([sys.executable, "-c", WRITE_IN_PLACE, core.SETTINGS_FILE], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, encoding="utf-8")
+
+    def finish():
+        writer.stdin.close()
+        assert writer.wait(timeout=30) == 0, "the other program did not end"
+
+    try:
+        ready, _, _ = select.select([writer.stdout], [], [], 30)
+        assert ready and writer.stdout.readline() == "half written\n", "the other program did not start writing"
+        yield finish
+    finally:
+        if writer.poll() is None:
+            writer.kill()
+            writer.wait(timeout=30)
+
+
+@pytest.fixture
+def player(core):
+    settings = {"hotkeys": {"profile_stability": "f9"}, "-BACKGROUND_COLOR-": "#112233",
+                "active_profile": "-PROFILE_STABILITY-"}
+    core._save_user_settings(settings)
+    return settings
+
+
+# While another program still writes the file, what it holds is no record yet: nothing answers it, or rests on it.
+def test_a_file_that_another_program_is_still_writing_cannot_be_read_yet(player, saving_in_place, api, client, refusal,
+                                                                          core, pc, stored, guid):
+    answer = client.get("/api/settings/user")
+    assert (answer.status_code, answer.json["message"]) == (
+        500, "Failed to read settings: the settings file could not be read.")
+    assert refusal("/api/settings/reset", guid=guid) == (
+        500, "Reset failed: the settings file could not be read, so nothing was reset")
+    assert pc.commands() == []
+    assert api("/api/settings/apply-sliders", guid=guid)["errors"] == [
+        "The settings could not be saved, so a reset will not undo this change."]
+
+    saving_in_place()
+    assert stored() == player
+    assert api("/api/settings/user") == core._get_default_settings() | player

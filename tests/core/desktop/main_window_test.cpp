@@ -215,6 +215,9 @@ TEST_F(MainWindow, AWindowThatCouldNotReadTheFileRecordsWhatThePlayerChangedOnce
     // The profile's slider presets.
     expected["-SLIDER_DELAY-"] = 70;
     expected["-SLIDER_HITREG-"] = 100;
+    // The window chose the first adapter by itself, and tuned it: the record names it, so that a reset restores it.
+    expected["-INTERFACE-"] = wired.description;
+    expected["-INTERFACE_GUID-"] = wired.guid;
     EXPECT_EQ(nlohmann::json(stored()), nlohmann::json(expected));
     // What another program saved meanwhile is kept as well: only the player's own changes are put in.
     pc.system.state.lock()->refused_reads = 1'000'000;

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
-#include <array>
+#include <functional>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include "core/foundation/settings.h"
 #include "platform/files.h"
@@ -15,42 +17,81 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The window and the backend are two processes on one file, with no lock between them. Windows refuses a read while
-// a rename runs, and a rename while another process has the file open: neither may cost the player a key.
-TEST(SettingsBetweenProcesses, TwoUpdatingAtOnceLoseNoKeyOfThePlayers) {
-    constexpr int updates = 400;
-    const TemporaryFolder disk;
-    const std::string folder = disk / "KestrovaOptimizer";
-    std::filesystem::create_directory(to_path(folder));
-    const Json player{{"hotkeys", {{"profile_stability", "f9"}}},
-                      {"-BACKGROUND_COLOR-", "#aa0000"},
-                      {"-INTERFACE-", "乙太網路"},
-                      {"APP_LANG", "en-US"}};
-    write_file(to_path(join_path(folder, "user_settings.json")), player.dump(2));
+/// The counts of a writer's last line, by their names.
+std::map<std::string, int> counts_of(const CommandResult& result) {
+    const Words words = split(result.out.bytes, " ");
+    std::map<std::string, int> counts;
+    for (std::size_t index = 0; index + 1 < words.size(); index += 2) {
+        counts[words[index]] = std::stoi(words[index + 1]);
+    }
+    return counts;
+}
 
+/// Runs one writer for each of `names`, each given the others, and gives their results once all have ended.
+std::vector<CommandResult> run_writers(const TemporaryFolder& disk, const std::vector<std::string>& names,
+                                       const std::function<std::string(const std::string&)>& rate) {
     const std::string writer = to_text(windows::own_executable().parent_path() / "settings_writer.exe");
-    const std::array<Words, 2> runs{Words{writer, disk.path(), "window", std::to_string(updates), "backend"},
-                                    Words{writer, disk.path(), "backend", std::to_string(updates), "window"}};
     windows::Commands commands;
-    std::array<CommandResult, 2> results;
+    std::vector<CommandResult> results(names.size());
     {
-        const std::jthread window([&] { results[0] = commands.run(runs[0], 240s); });
-        const std::jthread backend([&] { results[1] = commands.run(runs[1], 240s); });
+        std::vector<std::jthread> running;
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            Words words{writer, disk.path(), names[index], rate(names[index])};
+            std::ranges::copy_if(names, std::back_inserter(words),
+                                 [&](const auto& name) { return name != names[index]; });
+            running.emplace_back([&, index, words] { results[index] = commands.run(words, 240s); });
+        }
     }
+    return results;
+}
 
-    for (const CommandResult& result : results) {
-        EXPECT_EQ(result.status, 0) << result.err.bytes;
-        const Words counts = split(result.out.bytes, " ");
-        ASSERT_EQ(counts.size(), 4U) << result.out.bytes;
-        EXPECT_EQ(counts[3], "0") << "loads that missed the player's keys: " << result.out.bytes;
-        // A save fails only where a rename stays refused for the whole of its patience.
-        EXPECT_LE(std::stoi(counts[1]), updates / 100) << "failed saves: " << result.out.bytes;
+/// Only the file and the lock through which the program's writers take turns are left beside it.
+void expect_nothing_left_beside(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(to_path(folder))) {
+        EXPECT_THAT(to_text(entry.path().filename()), testing::AnyOf("user_settings.json", "user_settings.json.lock"))
+            << "left beside the file";
     }
-    const Json stored = Json::parse(read_file(to_path(join_path(folder, "user_settings.json"))));
-    for (const auto& [key, value] : player.items()) {
-        EXPECT_EQ(stored.value(key, Json()), value) << key;
+}
+
+// The window, the backend and the module are processes of their own on one file. They take turns, so that an update
+// answered as saved is never undone by another of them, and none of them fails for the others: Windows refuses a read
+// while a rename runs, and a rename while another process has the file open, and neither may cost a key.
+TEST(SettingsBetweenProcesses, UpdatesOfThreeAndOfFiveProcessesAreNeverUndoneAndNeverFail) {
+    constexpr int updates = 150;
+    for (const int processes : {3, 5}) {
+        SCOPED_TRACE(std::to_string(processes) + " processes");
+        const TemporaryFolder disk;
+        const std::string folder = disk / "KestrovaOptimizer";
+        std::filesystem::create_directory(to_path(folder));
+        const Json player{{"hotkeys", {{"profile_stability", "f9"}}},
+                          {"-BACKGROUND_COLOR-", "#aa0000"},
+                          {"-INTERFACE-", "乙太網路"},
+                          {"APP_LANG", "en-US"}};
+        write_file(to_path(join_path(folder, "user_settings.json")), player.dump(2));
+
+        std::vector<std::string> names;
+        for (int index = 0; index < processes; ++index)
+            names.push_back("writer" + std::to_string(index));
+        const std::vector<CommandResult> results =
+            run_writers(disk, names, [](const std::string&) { return std::to_string(updates); });
+
+        for (const CommandResult& result : results) {
+            EXPECT_EQ(result.status, 0) << result.err.bytes;
+            const std::map<std::string, int> counts = counts_of(result);
+            ASSERT_EQ(counts.size(), 3U) << result.out.bytes;
+            EXPECT_EQ(counts.at("lost"), 0) << "loads that missed the player's keys: " << result.out.bytes;
+            EXPECT_EQ(counts.at("overwritten"), 0) << "saved updates undone at once: " << result.out.bytes;
+            EXPECT_EQ(counts.at("failed"), 0) << "failed saves: " << result.out.bytes;
+        }
+        const Json stored = Json::parse(read_file(to_path(join_path(folder, "user_settings.json"))));
+        for (const auto& [key, value] : player.items()) {
+            EXPECT_EQ(stored.value(key, Json()), value) << key;
+        }
+        for (const std::string& name : names) {
+            EXPECT_EQ(stored.value(name, Json()), updates - 1) << stored.dump();
+        }
+        expect_nothing_left_beside(folder);
     }
-    EXPECT_TRUE(stored.contains("window") && stored.contains("backend")) << stored.dump();
 }
 
 // Many editors and sync tools save in place: the file is empty, then half written, for a moment. An update that loads
@@ -66,37 +107,26 @@ TEST(SettingsBetweenProcesses, AnotherProgramSavingInPlaceCostsNoKeyOfThePlayers
     const std::string file = join_path(folder, "user_settings.json");
     write_file(to_path(file), player.dump(2));
 
-    const std::string writer = to_text(windows::own_executable().parent_path() / "settings_writer.exe");
-    const std::array<Words, 3> runs{Words{writer, disk.path(), "window", rate, "backend", "in-place"},
-                                    Words{writer, disk.path(), "backend", rate, "window", "in-place"},
-                                    Words{writer, disk.path(), "in-place", "700", "window", "backend"}};
-    windows::Commands commands;
-    std::array<CommandResult, 3> results;
-    {
-        std::array<std::jthread, 3> running;
-        for (std::size_t index = 0; index < runs.size(); ++index) {
-            running.at(index) = std::jthread([&, index] { results.at(index) = commands.run(runs.at(index), 240s); });
-        }
-    }
+    // The other program pauses for less than a load's patience, which waits for it while it has the file open.
+    const std::vector<CommandResult> results =
+        run_writers(disk, {"window", "backend", "in-place"},
+                    [&](const std::string& name) { return name == "in-place" ? "300" : rate; });
 
     for (const CommandResult& result : results) {
         EXPECT_EQ(result.status, 0) << result.err.bytes;
-        const Words counts = split(result.out.bytes, " ");
-        ASSERT_EQ(counts.size(), 4U) << result.out.bytes;
-        EXPECT_EQ(counts[3], "0") << "versions that missed the player's keys: " << result.out.bytes;
+        EXPECT_EQ(counts_of(result).at("lost"), 0) << "versions that missed the player's keys: " << result.out.bytes;
     }
     for (const CommandResult& result : {results[0], results[1]}) {
-        EXPECT_LE(std::stoi(split(result.out.bytes, " ").at(1)), updates / 10) << "failed saves: " << result.out.bytes;
+        EXPECT_EQ(counts_of(result).at("overwritten"), 0) << "saved updates undone at once: " << result.out.bytes;
+        EXPECT_LE(counts_of(result).at("failed"), updates / 10) << "failed saves: " << result.out.bytes;
     }
-    EXPECT_GE(std::stoi(split(results[2].out.bytes, " ").at(1)), 3) << "the file was hardly saved in place";
+    EXPECT_GE(counts_of(results[2]).at("saves"), 3) << "the file was hardly saved in place";
     const Json stored = Json::parse(read_file(to_path(file)));
     for (const auto& [key, value] : player.items()) {
         EXPECT_EQ(stored.value(key, Json()), value) << key;
     }
     EXPECT_TRUE(stored.contains("window") && stored.contains("backend")) << stored.dump();
-    for (const auto& entry : std::filesystem::directory_iterator(to_path(folder))) {
-        EXPECT_EQ(entry.path().filename(), "user_settings.json") << "left beside the file";
-    }
+    expect_nothing_left_beside(folder);
 }
 
 }  // namespace

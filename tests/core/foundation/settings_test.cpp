@@ -27,7 +27,12 @@ protected:
         system->refused_replaces = replaces;
     }
     std::int64_t waits() const { return std::ranges::count(pc.system.journal(), "wait 20"); }
-    std::size_t entries() const { return std::distance(std::filesystem::directory_iterator(to_path(folder)), {}); }
+    /// What the folder holds besides the file through which the program's writers take turns, which stays for good.
+    std::size_t entries() const {
+        return std::ranges::count_if(std::filesystem::directory_iterator(to_path(folder)), [&](const auto& entry) {
+            return entry.path() != to_path(settings_lock_file(file));
+        });
+    }
 
     const std::string folder = app.folders.get().SETTINGS_DIR;
     const std::string file = app.folders.get().SETTINGS_FILE;

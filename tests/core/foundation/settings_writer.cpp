@@ -3,8 +3,8 @@
 //   settings_writer APPDATA NAME UPDATES[/MILLISECONDS] OTHER...
 //
 // It waits until every OTHER has started too, then changes only its own key NAME, pausing that long between updates.
-// It ends with one line: how many updates failed, and how many loads missed the keys of the player's that nobody
-// changes.
+// It ends with one line: how many updates failed, how many loads missed the keys of the player's that nobody changes,
+// and how many updates answered as saved were already overwritten when the file was read back right after.
 //
 //   settings_writer APPDATA in-place MILLISECONDS OTHER...
 //
@@ -118,15 +118,21 @@ int wmain(int count, wchar_t** arguments) {
 
     int failed = 0;
     int lost = 0;
+    int overwritten = 0;
     for (int round = 0; round < updates; ++round) {
         const bool saved = update_user_settings(app, [&](Json& settings) {
             if (misses_the_players(player, settings)) ++lost;
             settings[name] = round;
         });
         if (!saved) ++failed;
+        // No other writer touches this key, so a file that loads holds this round's value until the next update.
+        if (const SettingsLoad after = load_settings(app);
+            saved && after.found == SettingsLoad::Found::loaded && after.settings.value(name, Json()) != round) {
+            ++overwritten;
+        }
         if (pause > 0) Sleep(pause);
     }
     write_file(to_path(join_path(appdata, name + ".done")), "");
-    std::cout << "failed " << failed << " lost " << lost << std::flush;
+    std::cout << "failed " << failed << " lost " << lost << " overwritten " << overwritten << std::flush;
     return 0;
 }

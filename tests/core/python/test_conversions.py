@@ -317,17 +317,10 @@ def test_an_update_rests_only_on_the_load_that_it_made(core, pc, monkeypatch):
         assert core._update_user_settings({"mine": 2}) is True
     assert core._load_user_settings() == {"player": 1, "mine": 2}
 
-    # Another program that saves between the engine's load and its save is loaded again, and kept.
-    engine_load, saves = core._load_user_settings, []
-
-    def load_then_another_saves():
-        settings = engine_load()
-        if not saves:
-            saves.append(1)
-            pathlib.Path(core.SETTINGS_FILE).write_text('{"player": 1, "mine": 2, "other": 3}', "utf-8")
-        return settings
-
-    monkeypatch.setattr(core, "_load_user_settings", load_then_another_saves)
-    assert core._update_user_settings({"mine": 4}) is True
-    assert engine_load() == {"player": 1, "mine": 4, "other": 3}
-    assert core._last_settings_load() == "loaded" and core._last_settings_load() is None
+    # What the load found is told with its settings; a load put in the engine's place tells nothing of it.
+    assert core._load_settings_with_outcome() == ({"player": 1, "mine": 2}, "loaded")
+    pc.hold_files(1_000_000)
+    assert core._load_settings_with_outcome() == ({}, "unreadable")
+    pc.hold_files(0)
+    monkeypatch.setattr(core, "_load_user_settings", lambda: {"replaced": True})
+    assert core._load_settings_with_outcome() == ({"replaced": True}, None)

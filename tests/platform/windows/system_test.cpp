@@ -121,7 +121,7 @@ TEST_F(RealSystem, ReadsAFileThatOthersHoldAndTellsAMissingOneApart) {
 
 TEST_F(RealSystem, ReadsAFileHeldStillOnlyWhileNoOtherHandleMayWriteIt) {
     const auto file = to_path(disk / "設定.json");
-    EXPECT_EQ(pc.system.read_held_still(file), std::nullopt);
+    EXPECT_EQ(pc.system.read_unless_being_written(file), std::nullopt);
     write_file(file, "{}");
 
     constexpr DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -131,15 +131,15 @@ TEST_F(RealSystem, ReadsAFileHeldStillOnlyWhileNoOtherHandleMayWriteIt) {
     {
         // Another reader, or a rename under way, lets it be read.
         const windows::KernelHandle reader = holding(GENERIC_READ | DELETE);
-        EXPECT_EQ(pc.system.read_held_still(file), "{}");
+        EXPECT_EQ(pc.system.read_unless_being_written(file), "{}");
     }
     {
         // A program that saves in place has it open for writing, however much it shares.
         const windows::KernelHandle writer = holding(GENERIC_WRITE);
-        EXPECT_THAT([&] { pc.system.read_held_still(file); }, FailsAs(SystemError::Kind::refused));
+        EXPECT_THAT([&] { pc.system.read_unless_being_written(file); }, FailsAs(SystemError::Kind::refused));
         EXPECT_EQ(pc.system.read_shared(file), "{}");
     }
-    EXPECT_EQ(pc.system.read_held_still(file), "{}");
+    EXPECT_EQ(pc.system.read_unless_being_written(file), "{}");
 }
 
 TEST_F(RealSystem, TimerRequestsAndPrioritiesReachWindows) {

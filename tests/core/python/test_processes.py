@@ -1,0 +1,103 @@
+"""The program's processes on one settings file: the window, the backend and the module take turns to write it.
+
+Each writer is a process of its own on the real disk, started with the folder of the test as its APPDATA.
+"""
+
+import json
+import os
+import select
+import signal
+import subprocess
+import sys
+import time
+
+import pytest
+
+# Waits until every other writer has started, then updates its own key again and again. After each update answered as
+# saved it reads the file back: no other writer touches that key, so the file must hold the value just saved. Its last
+# line counts the failed updates and those undone at once.
+UPDATER = """
+import json, os, pathlib, sys, time
+import core
+name, updates, others = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+folder = pathlib.Path(os.environ["APPDATA"])
+(folder / f"{name}.ready").touch()
+deadline = time.monotonic() + 60
+while not all((folder / f"{other}.ready").exists() for other in others):
+    if time.monotonic() > deadline:
+        sys.exit("the other writers did not start")
+    time.sleep(0.001)
+failed = overwritten = 0
+for count in range(updates):
+    if not core._update_user_settings({name: count}):
+        failed += 1
+    elif core._load_user_settings().get(name) != count:
+        overwritten += 1
+print(json.dumps({"failed": failed, "overwritten": overwritten}))
+"""
+
+# Takes the program's turn, says so, and keeps it until it is killed: its load, which runs in the turn, never ends.
+HOLDER = """
+import time
+import core
+def never_ends():
+    print("holding the turn", flush=True)
+    time.sleep(600)
+core._load_user_settings = never_ends
+core._update_user_settings({"held": 1})
+"""
+
+
+def stored(core):
+    with open(core.SETTINGS_FILE, encoding="utf-8") as file:
+        return json.load(file)
+
+
+def start(tmp_path, source, *arguments):
+    environment = {**os.environ, "APPDATA": str(tmp_path), "PYTHONIOENCODING": "utf-8"}
+    environment.pop("KESTROVA_OPTIMIZER_LANG", None)
+    return subprocess.Popen([sys.executable, "-c", source, *arguments], env=environment, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, encoding="utf-8")
+
+
+def wait_for_line(process, line, seconds=30):
+    deadline = time.monotonic() + seconds
+    while True:
+        ready, _, _ = select.select([process.stdout], [], [], max(0, deadline - time.monotonic()))
+        assert ready, f"no line {line!r} in {seconds} s"
+        read = process.stdout.readline()
+        assert read, f"the process ended without the line {line!r}"
+        if read.rstrip("\n") == line:
+            return
+
+
+@pytest.mark.parametrize("processes", [3, 5])
+def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core, tmp_path, processes):
+    player = {"hotkeys": {"profile_stability": "f9"}, "-BACKGROUND_COLOR-": "#aa0000", "APP_LANG": "en-US"}
+    core._save_user_settings(player)
+    updates = 150
+    names = [f"writer{index}" for index in range(processes)]
+    writers = [start(tmp_path, UPDATER, name, str(updates), *(other for other in names if other != name))
+               for name in names]
+    for name, writer in zip(names, writers):
+        out, err = writer.communicate(timeout=240)
+        assert writer.returncode == 0, f"{name}: {err}"
+        assert json.loads(out.splitlines()[-1]) == {"failed": 0, "overwritten": 0}, name
+    assert stored(core) == player | {name: updates - 1 for name in names}
+
+
+def test_a_writer_that_is_killed_in_its_turn_leaves_no_lock(core, tmp_path, capsys):
+    core._save_user_settings({"player": 1})
+    holder = start(tmp_path, HOLDER)
+    try:
+        wait_for_line(holder, "holding the turn")
+        # The others wait for it, for a few seconds, and then fail with their line rather than save out of turn.
+        assert core._update_user_settings({"mine": 1}) is False
+        assert "保存設定失敗: another process of this program kept the settings file for too long" in (
+            capsys.readouterr().out.splitlines())
+    finally:
+        holder.send_signal(signal.SIGKILL)
+        holder.communicate(timeout=30)
+    # The system freed its lock with the process.
+    assert core._update_user_settings({"mine": 1}) is True
+    assert stored(core) == {"player": 1, "mine": 1}
