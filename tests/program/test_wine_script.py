@@ -1,10 +1,29 @@
-"""scripts/wine itself."""
+"""scripts/wine itself: runs that share a kept Windows, and a run that reaches its limit."""
 
 import subprocess
+from contextlib import ExitStack
 
-from tests.program.driver import PATIENCE, ROOT
+from tests.program.driver import PATIENCE, ROOT, new_pc, wait_for
 
 WINE = ROOT / "scripts" / "wine"
+
+
+def test_runs_on_one_kept_windows_share_its_wine_server(tmp_path):
+    with ExitStack() as first_run:
+        first = first_run.enter_context(new_pc("--prefix", tmp_path))
+        first.start("notepad.exe")
+        wait_for("notepad.exe", lambda: "notepad.exe" in first.programs())
+        with new_pc("--prefix", tmp_path) as second:
+            # One server knows the programs of both runs, and enforces Windows' file sharing between them.
+            assert "notepad.exe" in second.programs()
+            with new_pc("--prefix", tmp_path) as third:
+                assert "notepad.exe" in third.programs()
+            assert "notepad.exe" in first.programs()
+            first_run.close()
+            # The first run's programs ended with it, and its server stays for the run that still uses it.
+            assert "notepad.exe" not in second.programs()
+    # The last run to end stopped the server, and took its folder with it.
+    assert not (tmp_path / "tmp").exists()
 
 
 def run_wine(*words):
