@@ -4,6 +4,7 @@
 
 #include "tests/support/errors.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(FileTries, AFileRefusedForAStretchOfRealTimeIsWaitedFor) {
         {&simulated::System::State::refused_creations, replace, "new"},
         {&simulated::System::State::refused_replaces, replace, "new"},
     };
-    for (const auto& [refusals, call, bytes] : cases) {
+    for (const auto& [refusals, call, bytes] : each_row(cases)) {
         const auto start = std::chrono::steady_clock::now();
         const std::jthread holder = refuse_for(refusals, 200ms);
         EXPECT_EQ(call(), bytes);
@@ -53,7 +54,7 @@ TEST_F(FileTries, AFileRefusedForAStretchOfRealTimeIsWaitedFor) {
 
 TEST_F(FileTries, ARefusedCreationIsTriedAgainAsTheRenameIsAndCountsTheSameClock) {
     for (const Refusals refusals :
-         {&simulated::System::State::refused_creations, &simulated::System::State::refused_replaces}) {
+         each_row({&simulated::System::State::refused_creations, &simulated::System::State::refused_replaces})) {
         pc.reset();
         (*pc.system.state.lock()).*refusals = 3;
         replace_contents(pc.system, file, "new");

@@ -3,6 +3,7 @@
 
 #include "platform/error.h"
 #include "tests/platform/registry_contract.h"
+#include "tests/support/rows.h"
 
 kestrova::Registry& kestrova::registry_under_test() {
     static simulated::Registry registry;
@@ -19,7 +20,7 @@ using Kind = Registry::Change::Kind;
 const KeyPath parameters{Hive::local_machine, R"(SYSTEM\Tcpip\Parameters)"};
 
 TEST(SimulatedRegistry, ADenialAtAHiveRefusesEveryKeyBelowIt) {
-    for (const Hive hive : {Hive::local_machine, Hive::current_user}) {
+    for (const Hive hive : each_row({Hive::local_machine, Hive::current_user})) {
         Registry registry;
         const KeyPath key{hive, R"(Software\Kestrova)"};
         registry.put(key);

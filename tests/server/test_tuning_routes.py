@@ -125,6 +125,16 @@ def test_a_custom_plan_is_listed_and_run(api, core, pc, stored, calls, guid):
     assert stored() == {"active_profile": "custom"}
 
 
+
+def test_an_unknown_goal_is_planned_as_balanced(api, guid):
+    balanced = api("/api/customize", guid=guid, goal="balanced")["plan"]
+    for goal in "turbo", "Balanced", "", None, 5:
+        assert api("/api/customize", guid=guid, goal=goal)["plan"] == balanced, goal
+    assert api("/api/customize", guid=guid, goal="low_latency")["plan"] != balanced
+
+
+def test_a_slider_has_no_upper_end_of_its_own(api, guid):
+    assert api("/api/settings/apply-sliders", guid=guid, delay=500, hitreg=500)["errors"] == []
 def test_the_bare_refresh_stores_nothing(api, stored, calls, guid):
     refreshed = calls("use_settings_now")
     assert "[強制斷線]" not in api("/api/use-settings", guid=guid)["log"]

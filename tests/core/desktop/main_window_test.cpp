@@ -1,5 +1,6 @@
 #include "core/plans/status_report.h"
 #include "tests/core/desktop/desktop_fixture.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -166,12 +167,12 @@ TEST_F(MainWindow, ShowsWhatItCanOfAHandEditedFile) {
         {"-SLIDER_HITREG-", -3, 0.0},
         {"-INTERFACE-", Json::array(), wired.description},
     };
-    for (const auto& [key, value, shown] : cases) {
+    for (const auto& [key, value, shown] : each_row(cases)) {
         store({{key, value}, {"hotkeys", value}, {"active_profile", value}, {"APP_LANG", value}});
         play();
         EXPECT_EQ(last_screen().shown(key), shown) << key << ": " << value;
     }
-    for (const Json& color : Json{"red", "#12345", "#12345g", "#1234567", "", 123456, nullptr}) {
+    for (const Json& color : each_row(Json{"red", "#12345", "#12345g", "#1234567", "", 123456, nullptr})) {
         store({{"-BACKGROUND_COLOR-", color}});
         play();
         EXPECT_EQ(last_screen().definition.background_color, "#01143B") << color;

@@ -1,5 +1,6 @@
 #include "core/plans/dynamic_plan.h"
 #include "tests/core/desktop/desktop_fixture.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(PlanDialog, ReadsAPingOrARangeAndTheLossChosen) {
         {"0", "medium", "Ping=0.0ms, Jitter=5.0ms, Packet Loss=5.0%"},
         {"12.34", "high", "Ping=12.3ms, Jitter=5.0ms, Packet Loss=10.0%"},
     };
-    for (const auto& [ping, loss, metrics] : cases) {
+    for (const auto& [ping, loss, metrics] : each_row(cases)) {
         EXPECT_THAT(
             preview(ping, loss),
             StartsWith("=== Custom Optimization Plan ===\nGoal: Extreme Low Latency\nMetrics: " + metrics + "\n\n- "));
@@ -41,7 +42,7 @@ TEST_F(PlanDialog, PreviewsThePlanOfEachGoal) {
         {"app.profiles.stability", "stability"},     {"app.profiles.kb_delay", "kb_delay"},
         {"app.profiles.recommended", "balanced"},
     };
-    for (const auto& [text_key, goal] : goals) {
+    for (const auto& [text_key, goal] : each_row(goals)) {
         std::string steps = "%\n\n";
         for (const Step& planned : generate_dynamic_profile(app, guid, 170, 30, 5, goal)) {
             steps += "- " + planned.error_msg_prefix + "\n";

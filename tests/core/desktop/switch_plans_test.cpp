@@ -2,6 +2,7 @@
 
 #include "core/tuning/game/qos.h"
 #include "tests/core/desktop/desktop_fixture.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -62,7 +63,7 @@ const struct {
 
 TEST_F(ApplyAll, EachBoxAloneDoesWhatItsLabelSaysAndUntickingUndoesIt) {
     toolkit.script = {enter("-MAX_SYNRETX_VAL-", "5"s)};
-    for (const auto& each : box_effects) {
+    for (const auto& each : each_row(box_effects)) {
         for (const bool ticked : {true, false}) {
             toolkit.script.insert(toolkit.script.end(),
                                   {enter(each.box, ticked), click("-APPLY_ALL-"), [=, this](Screen&) {
@@ -83,14 +84,14 @@ TEST_F(ResetAll, LeavesEachSettingAsAnUntickedBoxDoes) {
     const std::map<std::string, std::string> exceptions{
         {"TcpNoDelay", ""}, {"TcpAckFrequency", ""}, {"rss", "enabled"}, {"*RSS", "1"}};
     ui::Values all_ticked{{"-QOS_APP-", "javaw.exe"s}};
-    for (const auto& each : box_effects) {
+    for (const auto& each : each_row(box_effects)) {
         all_ticked[each.box] = true;
     }
     ASSERT_THAT(_apply_settings(machine, desktop::apply_all_plan(guid, "Ethernet", all_ticked, {46, 100, 25, 5})),
                 IsEmpty());
     ASSERT_THAT(_apply_settings(machine, desktop::reset_all_plan(guid)), IsEmpty());
 
-    for (const auto& [box, setting, ticked, off] : box_effects) {
+    for (const auto& [box, setting, ticked, off] : each_row(box_effects)) {
         EXPECT_EQ(held(setting), exceptions.contains(setting) ? exceptions.at(setting) : off) << setting;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/strings.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -76,8 +77,9 @@ TEST_F(LanguageTest, OtherwiseTheSavedLanguageDecidesAndThenTheLocale) {
         const char* expected;
     };
     pc.environment.set("KESTROVA_OPTIMIZER_LANG", "EN-US");
-    for (const auto& [saved, locale, expected] : {Case{"zh-TW", "en_US", "zh-TW"}, Case{"en-US", "zh_TW", "en-US"},
-                                                  Case{"ja-JP", "ZH-cn", "zh-TW"}, Case{7, "de_DE", "en-US"}}) {
+    for (const auto& [saved, locale, expected] :
+         each_row({Case{"zh-TW", "en_US", "zh-TW"}, Case{"en-US", "zh_TW", "en-US"}, Case{"ja-JP", "ZH-cn", "zh-TW"},
+                   Case{7, "de_DE", "en-US"}})) {
         _save_user_settings(app, {{"APP_LANG", saved}});
         pc.system.state.lock()->locale = locale;
         init_app_lang(app);

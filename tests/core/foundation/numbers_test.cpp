@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/support/rows.h"
+
 namespace kestrova {
 namespace {
 
@@ -11,7 +13,7 @@ TEST(Numbers, TheirTextShowsTheirKind) {
     const std::pair<Number, const char*> cases[] = {{1, "1"},          {1.0, "1.0"},          {0.5, "0.5"},
                                                     {-20.0, "-20.0"},  {1e16, "1e+16"},       {1e-5, "1e-05"},
                                                     {HUGE_VAL, "inf"}, {-std::nan(""), "nan"}};
-    for (const auto& [number, text] : cases) {
+    for (const auto& [number, text] : each_row(cases)) {
         EXPECT_EQ(number_text(number), text);
     }
 }

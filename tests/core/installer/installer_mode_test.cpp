@@ -1,6 +1,7 @@
 #include "core/installer/installer_mode.h"
 
 #include "tests/core/installer/installer_fixture.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(InstallerMode, OnlyTheExactMarkInAReadableFileTurnsItOff) {
         {"INSTALLER_MODE = False", true},     {"installer_mode=false", true},
         {"INSTALLER_MODE=False\n\xFF", true},
     };
-    for (const auto& [text, installer] : cases) {
+    for (const auto& [text, installer] : each_row(cases)) {
         put_file(file, text);
         EXPECT_EQ(is_installer_mode(app), installer) << text;
     }

@@ -1,6 +1,7 @@
 #include "core/installer/main_installer.h"
 
 #include "tests/core/installer/installer_fixture.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -92,14 +93,14 @@ TEST_F(InstallerWindows, ACopyThatHasVanishedIsNotStarted) {
 }
 
 TEST_F(InstallerWindows, LeavingAWindowInstallsNothing) {
-    for (const auto& leave : {click("-CANCEL-"), close_window()}) {
+    for (const auto& leave : each_row({click("-CANCEL-"), close_window()})) {
         EXPECT_THAT(run({leave}), SizeIs(1));
         EXPECT_THAT(toolkit.options, SizeIs(1));
         EXPECT_THAT(run({click("-EN-"), leave}), SizeIs(2));
         EXPECT_THAT(toolkit.options, SizeIs(2));
     }
     pc.system.state.lock()->admin = false;
-    for (const auto& leave : {click("-CANCEL_PERMISSION-"), close_window()}) {
+    for (const auto& leave : each_row({click("-CANCEL_PERMISSION-"), close_window()})) {
         EXPECT_THAT(run({leave}), ElementsAre("需要管理員權限"));
     }
     EXPECT_TRUE(toolkit.popups.empty());

@@ -10,6 +10,7 @@
 #include "tests/core/installer/installer_fixture.h"
 #include "tests/support/command_texts.h"
 #include "tests/support/fixture_files.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(InstallerScripts, TheUninstallationShowsThePopupsOfItsFixture) {
          }},
     };
     std::string text = "The pop-ups of uninstallations, each with its kind and its title, and its texts below.\n";
-    for (const auto& [name, yes, prepare] : runs) {
+    for (const auto& [name, yes, prepare] : each_row(runs)) {
         ASSERT_TRUE(install(default_folder)) << name;
         prepare();
         toolkit.popups.clear();

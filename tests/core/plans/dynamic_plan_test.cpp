@@ -9,6 +9,7 @@
 #include "tests/core/plans/steps.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(DynamicPlan, TheNetworkDecidesTimeoutRetransmissionsAndTimestamps) {
         {-100, 10, 0, "hitreg_priority", "91 | 12 6 | false"}, {nan, nan, nan, "stability", "20 | 14 7 | false"},
         {HUGE_VAL, 0, 1.9, "balanced", "5000 | 13 6 | true"},
     };
-    for (const auto& [ping, jitter, loss, goal, arguments] : cases) {
+    for (const auto& [ping, jitter, loss, goal, arguments] : each_row(cases)) {
         const Operations plan = generate_dynamic_profile(app, "g", ping, jitter, loss, goal);
         EXPECT_EQ((arguments_of<set_initial_rto, set_tcp_retransmission_aggressiveness, set_timestamps>(plan)),
                   arguments);
@@ -65,7 +66,7 @@ TEST_F(DynamicPlan, TheGoalDecidesTheRest) {
         {"STABILITY", "'g' 1 2 true | 'g' 6 | 2 | 'lowdelay' | 10 | 128 true false false | false | false",
          "'g' false false false false 2048 2048 | true | false"},
     };
-    for (const auto& [goal, protocol, adapter] : cases) {
+    for (const auto& [goal, protocol, adapter] : each_row(cases)) {
         const Operations plan = generate_dynamic_profile(app, "g", 80, 5, 0, goal);
         EXPECT_EQ(plan.size(), 33U) << goal;
         EXPECT_EQ((arguments_of<set_tcp_parameters, set_tcp_delayed_ack, set_max_syn_retransmissions,

@@ -4,6 +4,7 @@
 
 #include "platform/simulated/probe_clients.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(Probes, PingTellsASilentHostFromACommandThatFailed) {
     EXPECT_EQ(_measure_ping(machine, "host", 1, 1).dump(), R"({"avg_ms":null,"jitter_ms":0,"samples":[],"raw":""})");
 
     for (const Answer& answer :
-         {Answer{.failure = Answer::Failure::not_found}, Answer{.out = simulated::Bytes{"\xFF"}}}) {
+         each_row({Answer{.failure = Answer::Failure::not_found}, Answer{.out = simulated::Bytes{"\xFF"}}})) {
         pc.commands.answer("ping", answer);
         EXPECT_THAT(_measure_ping(machine, "host", 1, 1).dump(), StartsWith(ping_failure));
     }

@@ -7,6 +7,7 @@
 #include "tests/support/command_texts.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(Refresh, RenewsOnlyWhatIsUpAndUsesDhcpWithOrWithoutPowerShell) {
         {false, true, "跳過：Ethernet（未連線）"},
     };
     for (const bool powershell_answers : {true, false}) {
-        for (const auto& [up, dhcp, entry] : cases) {
+        for (const auto& [up, dhcp, entry] : each_row(cases)) {
             pc.reset();
             if (!powershell_answers) pc.commands.answer("powershell", {});
             if (!up) pc.commands.network.lock()->adapters[0].gateway.clear();
@@ -112,7 +113,7 @@ TEST_F(Refresh, ReadsTheOtherWordingsOfTheListings) {
         {"CONNECTED", "dhcp: YES", renewed},
     };
     pc.commands.answer("powershell", {.status = 1, .out = "Up Enabled"});
-    for (const auto& [state, config, entry] : cases) {
+    for (const auto& [state, config, entry] : each_row(cases)) {
         pc.commands.answer("show interface", {.out = state});
         pc.commands.answer("show config", {.status = 1, .err = config});
         EXPECT_THAT(log(), HasSubstr(entry)) << config;

@@ -11,6 +11,7 @@
 #include "tests/core/plans/steps.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 #include "tests/support/step_arguments.h"
 
 namespace kestrova {
@@ -31,7 +32,7 @@ struct SliderCase {
 
 template <auto... Setters>
 void expect_arguments(std::initializer_list<SliderCase> cases) {
-    for (const auto& [delay, hitreg, arguments] : cases) {
+    for (const auto& [delay, hitreg, arguments] : each_row(cases)) {
         EXPECT_EQ(arguments_of<Setters...>(slider_plan("g", delay, hitreg)), arguments) << delay << ", " << hitreg;
     }
 }
@@ -170,7 +171,7 @@ TEST_F(Sliders, BuildsThePlansOfItsFixture) {
         "of positions the steps that it builds otherwise. Each step is its setter with its arguments, and its "
         "description.\n";
     std::vector<std::string> first;
-    for (const auto& [delay, hitreg] : positions) {
+    for (const auto& [delay, hitreg] : each_row(positions)) {
         const std::vector<std::string> lines = step_lines(slider_plan("{GUID}", delay, hitreg));
         text += fmt::format("\ndelay {}, hit registration {}: {} steps\n", delay, hitreg, lines.size());
         for (std::size_t index = 0; index < lines.size(); ++index) {

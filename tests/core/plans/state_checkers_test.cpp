@@ -2,6 +2,7 @@
 
 #include "core/foundation/keys.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(StateCheckers, TheDnsCacheAlsoNeedsItsServiceRunning) {
         {{.status = 5, .out = "RUNNING"}, false},
         {{.failure = Answer::Failure::not_found}, false},
     };
-    for (const auto& [answer, in_force] : cases) {
+    for (const auto& [answer, in_force] : each_row(cases)) {
         pc.commands.answer("sc query dnscache", answer);
         EXPECT_EQ(check_dns_cache_optimization(machine), in_force);
     }

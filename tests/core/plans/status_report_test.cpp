@@ -8,6 +8,7 @@
 #include "platform/strings.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -86,9 +87,9 @@ TEST_F(StatusReport, TakesOddValuesAsTheyAreStored) {
 
 TEST_F(StatusReport, OnlyTheNumberOneTurnsNagleOffAndSackOn) {
     for (const auto& [stored, nagle, sack] :
-         {std::tuple<RegistryValue, std::string, std::string>{1U, "Disabled", "Enabled"},
-          {2U, "Enabled", "Disabled"},
-          {"1", "Enabled", "Disabled"}}) {
+         each_row({std::tuple<RegistryValue, std::string, std::string>{1U, "Disabled", "Enabled"},
+                   {2U, "Enabled", "Disabled"},
+                   {"1", "Enabled", "Disabled"}})) {
         pc.registry.put(keys::tcpip_interface(guid), {{"TcpNoDelay", stored}});
         pc.registry.put(keys::tcpip_parameters, {{"SackOpts", stored}});
         EXPECT_THAT(lines(guid), IsSupersetOf({"  - Nagle (TcpNoDelay): " + nagle, "  - SACK: " + sack}));

@@ -5,6 +5,7 @@
 #include "platform/strings.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(TcpListing, ReadsTheRowsOfItsFixture) {
     std::string text =
         "What the reader of the TCP global listing makes of each row read alone, and of the whole listing as netsh "
         "prints it, with a blank at the end of each row and CR LF line ends.\n";
-    for (const auto& [language, rows] : listings) {
+    for (const auto& [language, rows] : each_row(listings)) {
         text += fmt::format("\n{}:\n", language);
         for (const std::string& row : rows) {
             if (!row.empty()) text += fmt::format("  {}  ->  {}\n", row, read(row));
@@ -118,7 +119,7 @@ TEST_F(TcpListing, FindsTheAutoTuningLevelInEitherLanguage) {
         {"Auto-Tuning is experimental", "experimental"},
         {"Auto-Tuning Level : 5", "unknown"},
     };
-    for (const auto& [line, level] : cases) {
+    for (const auto& [line, level] : each_row(cases)) {
         EXPECT_EQ(read(line), R"({"auto_tuning_level":")" + level + R"(","auto_tuning":false})") << line;
     }
 }

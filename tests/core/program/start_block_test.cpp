@@ -5,6 +5,7 @@
 #include "tests/core/desktop/desktop_fixture.h"
 #include "tests/support/command_texts.h"
 #include "tests/support/fixture_files.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(StartBlock, PrintsTheLinesOfItsFixture) {
         "The lines that the start block prints on each of its roads, and how it ends. Without administrator rights, "
         "the desktop program that it starts asks for them and ends the process, printing nothing of its own. The disk "
         "shows as \"<disk>\".\n";
-    for (const auto& [name, started, arguments, yes] : runs) {
+    for (const auto& [name, started, arguments, yes] : each_row(runs)) {
         pc.console.clear();
         toolkit.answers = {yes};
         std::string ending = "returns";

@@ -8,6 +8,7 @@
 #include "tests/support/errors.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(RealSystem, TimerRequestsAndPrioritiesReachWindows) {
     EXPECT_TRUE(pc.system.request_timer_resolution(5000, false));
     EXPECT_FALSE(pc.system.request_timer_resolution(5000, false));
 
-    for (const auto& [priority_class, priority] : {std::pair{128U, 2}, {32U, 0}}) {
+    for (const auto& [priority_class, priority] : each_row({std::pair{128U, 2}, {32U, 0}})) {
         pc.system.set_priority_class(priority_class);
         pc.system.set_thread_priority(priority);
         EXPECT_EQ(pc.system.priority_class(), priority_class);

@@ -5,6 +5,7 @@
 #include "core/foundation/keys.h"
 #include "platform/strings.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(DriverProperties, EachSetterWritesItsKeywordsAsText) {
         {step<set_interrupt_moderation>("", guid, false), "*InterruptModeration=1 ITR=1 *ITR=1",
          "網卡 " + guid + " 的中斷調節已更新。"},
     };
-    for (const auto& [call, keywords, msg] : cases) {
+    for (const auto& [call, keywords, msg] : each_row(cases)) {
         pc.reset();
         EXPECT_EQ(call.run(machine), (ResultPair{true, msg}));
         EXPECT_EQ(written(), keywords);
@@ -89,7 +90,7 @@ TEST_F(DriverProperties, TellsAMissingAdapterFromARefusedOne) {
          {true, "未找到可設定的中斷調節選項，已跳過。"},
          "設定中斷調節失敗: "},
     };
-    for (const auto& [call, not_found, failure_prefix] : cases) {
+    for (const auto& [call, not_found, failure_prefix] : each_row(cases)) {
         pc.reset();
         pc.registry.deny(keys::adapter_class);
         EXPECT_THAT(call.run(machine), FieldsAre(false, StartsWith(failure_prefix + "[WinError 5]")));

@@ -2,6 +2,7 @@
 
 #include "core/foundation/keys.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(Alias, FallsBackToWmicAndThenToTheCallersName) {
         {{.out = simulated::Bytes{"\xff\xff"}}, {.out = std::string(1 << 20, 'N')}, "Mine"},
         {{.failure = Failure::refused}, {.failure = Failure::not_found}, "Mine"},
     };
-    for (const auto& [powershell, wmic, alias] : cases) {
+    for (const auto& [powershell, wmic, alias] : each_row(cases)) {
         pc.commands.answer("powershell", powershell);
         pc.commands.answer("wmic", wmic);
         EXPECT_EQ(get_interface_alias_by_guid(machine, "{aB-1}", "Mine"), alias);
@@ -120,7 +121,7 @@ TEST_F(Restart, ReportsEitherCommandsFailureAndAlwaysTriesToEnable) {
         {"admin=disable", {.failure = Failure::refused}, "[WinError 5] Access is denied."},
         {"admin=enable", {.status = 3}, "netsh rc=3"},
     };
-    for (const auto& [command, answer, detail] : cases) {
+    for (const auto& [command, answer, detail] : each_row(cases)) {
         pc.reset();
         pc.commands.answer(command, answer);
         EXPECT_EQ(restart_network_adapter(machine, "Ethernet"),

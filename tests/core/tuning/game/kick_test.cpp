@@ -10,6 +10,7 @@
 #include "tests/core/tuning/game/fixture.h"
 #include "tests/support/command_texts.h"
 #include "tests/support/fixture_files.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(KickTest, TheLastLineTellsWhetherTheAdapterWasToggled) {
         {{"Disable-NetAdapter", "admin=disable"}, "False"}, {{"able-NetAdapter", "admin=disable"}, "True"},
         {{"able-NetAdapter", "admin="}, "False"},
     };
-    for (const auto& [failing, toggled] : cases) {
+    for (const auto& [failing, toggled] : each_row(cases)) {
         pc.reset();
         for (const std::string& command : failing) {
             pc.commands.answer(command, {.status = 1});
@@ -175,7 +176,7 @@ TEST_F(KickTest, WhatTheAdapterStepWouldRefuseIsRefusedBeforeTheGameIsTouched) {
         {std::nan(""), "Ethernet", "cannot convert nan to an integer"},
         {1, std::string("Ether\0net", 9), "embedded null character"},
     };
-    for (const auto& [seconds, alias, reason] : cases) {
+    for (const auto& [seconds, alias, reason] : each_row(cases)) {
         EXPECT_EQ(kick_minecraft_sessions(machine, seconds, alias), (ResultPair{false, "強制斷線失敗：" + reason}));
     }
     EXPECT_THAT(pc.commands.journal(), IsEmpty());

@@ -1,6 +1,7 @@
 #include "core/tuning/game/multimedia.h"
 
 #include "tests/core/tuning/game/fixture.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(Multimedia, EachSetterWritesItsOwnValuesInBothDirections) {
           {"GPU Priority", 0U},
           {"Clock Rate", 2500U}}},
     };
-    for (const auto& [setter, enable, msg, profile, task] : cases) {
+    for (const auto& [setter, enable, msg, profile, task] : each_row(cases)) {
         pc.registry.erase(keys::system_profile);
         pc.registry.put(keys::games_task);
         EXPECT_EQ(setter(machine, enable), (ResultPair{true, msg}));
@@ -79,7 +80,7 @@ TEST_F(Multimedia, OnlySomeSettersCreateAMissingKey) {
         {set_kb_delay_multimedia_profile, false, true},
         {set_minecraft_kb_delay_optimization, true, false},
     };
-    for (const auto& [setter, enable, creates] : cases) {
+    for (const auto& [setter, enable, creates] : each_row(cases)) {
         pc.registry.erase(keys::system_profile);
         EXPECT_EQ(setter(machine, enable).success, creates);
         EXPECT_EQ(pc.registry.has(keys::system_profile), creates);
@@ -95,7 +96,7 @@ TEST_F(Multimedia, ARefusalNamesTheSetting) {
         {set_minecraft_kb_delay_optimization, "設定Minecraft擊退延遲優化時發生錯誤："},
     };
     pc.registry.deny(keys::system_profile);
-    for (const auto& [setter, prefix] : cases) {
+    for (const auto& [setter, prefix] : each_row(cases)) {
         EXPECT_THAT(setter(machine, true), FieldsAre(false, StartsWith(prefix + "[WinError 5]")));
     }
 }

@@ -1,6 +1,7 @@
 #include "core/tuning/game/processes.h"
 
 #include "tests/core/tuning/game/fixture.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(Priority, NamesAndClassesAreNormalised) {
         {".exe", "'; exit", "$names=@('javaw','java'); $set='High';"},
         {"it's‘", "normal", "$names=@('it''s‘‘'); $set='Normal';"},
     };
-    for (const auto& [name, priority, beginning] : cases) {
+    for (const auto& [name, priority, beginning] : each_row(cases)) {
         boost_process_priority_if_running(machine, name, priority);
         EXPECT_THAT(scripts().back(), StartsWith(beginning));
     }
@@ -85,7 +86,7 @@ TEST_F(Affinity, TheMaskFollowsTheProcessorsUpToSixtyFour) {
         {192, "high_perf_core", "0xffffffff00000000", "-4294967296"},
     };
     pc.commands.answer(".Id", {.out = "7"});
-    for (const auto& [processors, type, shown, assigned] : cases) {
+    for (const auto& [processors, type, shown, assigned] : each_row(cases)) {
         pc.system.state.lock()->processor_count = processors;
         EXPECT_THAT(set_process_affinity(machine, "javaw.exe", type).msg, HasSubstr("(Mask: " + shown + ")"));
         EXPECT_THAT(scripts().back(), EndsWith("=" + assigned));

@@ -1,6 +1,7 @@
 #include "core/tuning/tcp_global/dynamic_ports.h"
 
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(DynamicPorts, EachProtocolIsReadOnItsOwn) {
         {{.out = "Number of Ports : 2\r\nStart Port : " + std::string(1'000'000, '9')}, std::nullopt},
         {{.failure = simulated::Answer::Failure::not_found}, std::nullopt},
     };
-    for (const auto& [answer, range] : cases) {
+    for (const auto& [answer, range] : each_row(cases)) {
         pc.commands.answer("dynamicport tcp", answer);
         EXPECT_THAT(read_ipv4_dynamic_port_range(machine),
                     ElementsAre(Pair("tcp", range), Pair("udp", DynamicPortRange(49152, 16384))));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -18,7 +19,7 @@ const ResultPair no_congestion_setting{true, "此系統不支援切換擁塞控�
 using OptionalSettings = PcTest;
 
 TEST_F(OptionalSettings, SynRetransmissionsAreProbedForAndClamped) {
-    for (const auto& [count, sent] : {std::pair<double, std::string>{0, "1"}, {2.9, "2"}, {1e30, "8"}}) {
+    for (const auto& [count, sent] : each_row({std::pair<double, std::string>{0, "1"}, {2.9, "2"}, {1e30, "8"}})) {
         pc.reset();
         EXPECT_EQ(set_max_syn_retransmissions(machine, count),
                   (ResultPair{true, "Max SYN Retransmissions 已設為 " + sent + "。"}));
@@ -37,10 +38,10 @@ TEST_F(OptionalSettings, AProviderIsNormalisedButQuotedAsGiven) {
     EXPECT_EQ(set_congestion_provider(machine, "bbr2"), (ResultPair{true, "已跳過：不支援的擁塞控制名稱 bbr2"}));
     EXPECT_THAT(pc.commands.lines(), IsEmpty());
 
-    for (const auto& [provider, sent] : {std::pair<std::string, std::string>{" CUBIC ", "cubic"},
-                                         {"Default", "none"},
-                                         {"ctcp", "ctcp"},
-                                         {"newreno", "newreno"}}) {
+    for (const auto& [provider, sent] : each_row({std::pair<std::string, std::string>{" CUBIC ", "cubic"},
+                                                  {"Default", "none"},
+                                                  {"ctcp", "ctcp"},
+                                                  {"newreno", "newreno"}})) {
         pc.reset();
         EXPECT_EQ(set_congestion_provider(machine, provider), (ResultPair{true, "擁塞控制已設為 " + provider + "。"}));
         EXPECT_THAT(pc.commands.lines(),
@@ -49,12 +50,12 @@ TEST_F(OptionalSettings, AProviderIsNormalisedButQuotedAsGiven) {
 }
 
 TEST_F(OptionalSettings, AnUnknownPacingProfileIsOff) {
-    for (const auto& [mode, sent] : {std::pair<std::string, std::string>{"Internet", "internet"},
-                                     {"default", "default"},
-                                     {"compat", "compat"},
-                                     {"lowdelay", "lowdelay"},
-                                     {" internet", "off"},
-                                     {"", "off"}}) {
+    for (const auto& [mode, sent] : each_row({std::pair<std::string, std::string>{"Internet", "internet"},
+                                              {"default", "default"},
+                                              {"compat", "compat"},
+                                              {"lowdelay", "lowdelay"},
+                                              {" internet", "off"},
+                                              {"", "off"}})) {
         pc.reset();
         EXPECT_EQ(set_pacing_profile(machine, mode), (ResultPair{true, "PacingProfile 已設為 " + sent + "."}));
         EXPECT_THAT(pc.commands.lines(), ElementsAre("netsh int tcp set global pacingprofile=" + sent));
@@ -78,7 +79,7 @@ TEST_F(OptionalSettings, TheListingDecidesWhatIsSet) {
         {{.out = simulated::Bytes{"Max SYN Retransmissions, Congestion Provider \xff\xff"}}, false, false},
         {{.out = megabyte}, false, false},
     };
-    for (const auto& [listing, syn, congestion] : cases) {
+    for (const auto& [listing, syn, congestion] : each_row(cases)) {
         pc.reset();
         pc.commands.answer("show global", listing);
         EXPECT_EQ(set_max_syn_retransmissions(machine, 2) != no_syn_setting, syn);
@@ -95,10 +96,10 @@ TEST_F(OptionalSettings, RefusalsAndErrorsAreSkips) {
 
     pc.commands.answer("netsh", {.failure = simulated::Answer::Failure::not_found});
     for (const auto& [result, prefix] :
-         {std::pair<ResultPair, std::string>{set_max_syn_retransmissions(machine, 2),
-                                             "Max SYN Retransmissions 已跳過："},
-          {set_congestion_provider(machine, "cubic"), "切換擁塞控制時發現環境不支援，已跳過："},
-          {set_pacing_profile(machine, "off"), "PacingProfile 設定略過："}}) {
+         each_row({std::pair<ResultPair, std::string>{set_max_syn_retransmissions(machine, 2),
+                                                      "Max SYN Retransmissions 已跳過："},
+                   {set_congestion_provider(machine, "cubic"), "切換擁塞控制時發現環境不支援，已跳過："},
+                   {set_pacing_profile(machine, "off"), "PacingProfile 設定略過："}})) {
         EXPECT_TRUE(result.success);
         EXPECT_THAT(result.msg, StartsWith(prefix + "[WinError 2]"));
     }

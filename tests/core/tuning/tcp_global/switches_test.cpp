@@ -1,6 +1,7 @@
 #include "core/tuning/tcp_global/switches.h"
 
 #include "tests/support/fixtures.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -29,7 +30,7 @@ TEST_F(GlobalSwitches, EachRunsItsCommandAndNamesItself) {
         {set_non_sack_rtt_resiliency, "nonsackrttresiliency", "Non-SACK RTT Resiliency 設定已更新。",
          "設定 Non-SACK RTT Resiliency 失敗：未知錯誤或不支援"},
     };
-    for (const auto& [setter, setting, success, refusal] : switches) {
+    for (const auto& [setter, setting, success, refusal] : each_row(switches)) {
         pc.reset();
         EXPECT_EQ(setter(machine, true), (ResultPair{true, success}));
         EXPECT_EQ(setter(machine, false), (ResultPair{true, success}));
@@ -56,7 +57,7 @@ TEST_F(GlobalSwitches, OnlyTheStatusDecidesAndOnlyTheErrorOutputIsQuoted) {
         {{.status = 1, .err = " \r\n"}, {false, refused}},
         {{.status = -1, .err = simulated::Bytes{"Error \xff\xff"}}, {false, refused + "未知錯誤或權限不足"}},
     };
-    for (const auto& [answer, result] : cases) {
+    for (const auto& [answer, result] : each_row(cases)) {
         pc.commands.answer("netsh", answer);
         EXPECT_EQ(set_ecn(machine, true), result);
     }

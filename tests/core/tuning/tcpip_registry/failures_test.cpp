@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/core/tuning/tcpip_registry/setters.h"
+#include "tests/support/rows.h"
 
 namespace kestrova {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(RegistryFailures, ASetterOfTwoNumbersWritesNeitherWhenOneIsRefused) {
         {call<set_tcp_retransmission_aggressiveness>(3, LooseInteger(NAN)),
          "設定 TCP 重傳參數失敗：cannot convert nan to an integer"},
     };
-    for (const auto& [setter, failure] : cases) {
+    for (const auto& [setter, failure] : each_row(cases)) {
         EXPECT_EQ(setter.run(machine), (ResultPair{false, failure}));
     }
     EXPECT_THAT(pc.registry.journal(), IsEmpty());

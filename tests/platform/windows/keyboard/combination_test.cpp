@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/rows.h"
+
 namespace kestrova::windows {
 namespace {
 
@@ -21,7 +23,7 @@ TEST(Combination, IsReadInAnyOrderAndCaseAndWrittenInOne) {
         {"num 5", {0, 0x65}, "num 5"},
         {"escape", {0, 0x1B}, "esc"},
     };
-    for (const auto& [text, combination, name] : cases) {
+    for (const auto& [text, combination, name] : each_row(cases)) {
         EXPECT_EQ(parse_combination(text), combination) << text;
         EXPECT_EQ(name_of(combination), name);
     }

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "tests/support/rows.h"
+
 namespace kestrova::windows {
 
 void PrintTo(const Rect& rect, std::ostream* out) {
@@ -41,7 +43,7 @@ TEST_F(LayoutTest, SpareWidthEvensOutTheStretchingBoxesAndFillsTheRow) {
     const Box root{
         .pages = {{{named("narrow", {.minimum = {10, 5}, .stretch_x = true}), named("fixed", {.minimum = {20, 5}}),
                     named("wide", {.minimum = {100, 5}, .stretch_x = true})}}}};
-    for (const auto& [total, narrow, wide] : {std::tuple{130, 10, 100}, {170, 50, 100}, {321, 151, 150}}) {
+    for (const auto& [total, narrow, wide] : each_row({std::tuple{130, 10, 100}, {170, 50, 100}, {321, 151, 150}})) {
         arrange(root, {0, 0, total, 5});
         EXPECT_EQ(placed["narrow"], (Rect{0, 0, narrow, 5}));
         EXPECT_EQ(placed["fixed"], (Rect{narrow, 0, 20, 5}));
