@@ -391,8 +391,12 @@ std::optional<SettingsStore::Turn> SettingsStore::take_turn(System& system, cons
             shared_lock_ = try_for(
                 system, turn_patience, [&] { return system.lock_file(lock_file); }, is_refusal);
         } catch (const std::exception& error) {
-            failure = is_refusal(error) ? "another process of this program kept the settings file for too long"
-                                        : std::string("the settings file could not be locked: ") + error.what();
+            // Windows' code where another handle holds the lock.
+            constexpr std::uint32_t lock_violation = 33;
+            const auto* system_error = dynamic_cast<const SystemError*>(&error);
+            failure = system_error != nullptr && system_error->code() == lock_violation
+                          ? "another process of this program kept the settings file for too long"
+                          : std::string("the lock beside the settings file could not be taken: ") + error.what();
             return std::nullopt;
         }
     }

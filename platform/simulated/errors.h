@@ -23,6 +23,12 @@ inline SystemError sharing_violation() {
             "The process cannot access the file because it is being used by another process."};
 }
 
+/// What Windows gives where another handle has locked the file.
+inline SystemError lock_violation() {
+    return {SystemError::Kind::refused, 33,
+            "The process cannot access the file because another process has locked a portion of the file."};
+}
+
 inline SystemError timed_out() {
     return {SystemError::Kind::timed_out, 1460, "This operation returned because the timeout period expired."};
 }

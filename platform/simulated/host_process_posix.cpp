@@ -88,7 +88,7 @@ std::unique_ptr<FileLock> host_lock_file(const std::filesystem::path& file) {
     auto lock = std::make_unique<LockedFile>(descriptor);
     while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        if (errno == EWOULDBLOCK) throw sharing_violation();
+        if (errno == EWOULDBLOCK) throw lock_violation();
         throw_host_error(errno, file);
     }
     return lock;

@@ -1,10 +1,12 @@
 #include "core/foundation/settings.h"
 
+#include <fstream>
 #include <optional>
 #include <thread>
 
 #include "platform/files.h"
 #include "platform/strings.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
@@ -329,6 +331,33 @@ TEST_F(SettingsTest, UpdatesSideBySideLoseNothing) {
     };
     { const std::jthread first(count), second(count), third(count); }
     EXPECT_EQ(_load_user_settings(app)["count"], 60);
+}
+
+// Many editors and sync tools save in place: they empty the file and write it in pieces, with the file open all along.
+// What it holds meanwhile is no record yet, and nothing that rests on it may count it as empty.
+TEST_F(SettingsTest, AFileThatAnotherProgramIsStillWritingIsWaitedForAndCannotBeReadUntilItIsDone) {
+    ASSERT_TRUE(_save_user_settings(app, {{"player", 1}}));
+    std::ofstream writer(to_path(file), std::ios::binary | std::ios::trunc);
+    writer << "{\"player\"" << std::flush;
+    pc.console.clear();
+    pc.system.state.lock()->journal.clear();
+
+    const SettingsLoad load = load_settings(app);
+    EXPECT_EQ(load.found, SettingsLoad::Found::unreadable);
+    EXPECT_THAT(pc.console.lines(), ElementsAre("載入設定失敗: another program is still writing the settings file"));
+    EXPECT_THAT(waits(), testing::Ge(settings_read_patience / held_file_pause));
+    EXPECT_FALSE(update_user_settings(app, [](Json& settings) { settings["mine"] = 1; }));
+    EXPECT_FALSE(_save_user_settings(app, {{"mine", 1}}));
+    EXPECT_EQ(kept_copy(), std::nullopt);
+    // Half written as it is, the same bytes are no broken file that a later load takes at once.
+    pc.system.state.lock()->journal.clear();
+    const std::jthread finisher([&] {
+        EXPECT_TRUE(eventually([&] { return waits() > 0; })) << "the load never waited for the writer";
+        writer << ": 2}";
+        writer.close();
+    });
+    EXPECT_EQ(load_settings(app).settings, (Json{{"player", 2}}));
+    EXPECT_EQ(stored(), "{\"player\": 2}");
 }
 
 }  // namespace

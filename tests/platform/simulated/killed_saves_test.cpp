@@ -1,9 +1,11 @@
 // What saves that were killed leave beside a file, with real processes on the simulated PC's real disk.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/foundation/settings.h"
 #include "platform/files.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fixtures.h"
@@ -63,6 +65,12 @@ TEST_F(KilledSaves, TheNextSaveRemovesOnlyTheSiblingsOfWritersThatEnded) {
         // Not of our making, or of another file.
         "user_settings.json." + ended + ".tmp",
         "user_settings.json." + ended + ".x.tmp",
+        // Ids that no writer of ours has, and numbers that are not written so.
+        "user_settings.json.0.17.tmp",
+        "user_settings.json.4.17.tmp",
+        "user_settings.json.0" + ended + ".17.tmp",
+        "user_settings.json." + ended + ".017.tmp",
+        "user_settings.json." + ended + ".4294967296.tmp",
         "user_settings.json." + ended + ".17.tmp.txt",
         "user_settings.json.broken." + ended + ".17.tmp",
         "user_settings.jsonx." + ended + ".17.tmp",
@@ -71,13 +79,22 @@ TEST_F(KilledSaves, TheNextSaveRemovesOnlyTheSiblingsOfWritersThatEnded) {
     for (const std::string& name : kept) {
         write_file(to_path(disk / name), "{}");
     }
+    // Of the shape, but no file that a save writes.
+    const std::string folder = "user_settings.json." + ended + ".2.tmp";
+    const std::string pipe = "user_settings.json." + ended + ".3.tmp";
+    const std::string link = "user_settings.json." + ended + ".5.tmp";
+    std::filesystem::create_directory(to_path(disk / folder));
+    ASSERT_EQ(mkfifo((disk / pipe).c_str(), 0600), 0);
+    std::filesystem::create_symlink(to_path(disk / "other.json." + ended + ".17.tmp"), to_path(disk / link));
     for (const std::string& name :
          {"user_settings.json." + ended + ".17.tmp", "user_settings.json." + ended + ".1.tmp"}) {
         write_file(to_path(disk / name), "{\"half");
     }
 
     replace_contents(pc.system, file, "{\"new\": 1}");
-    EXPECT_EQ(disk.names(), kept);
+    std::set<std::string> left = kept;
+    left.insert({folder, pipe, link});
+    EXPECT_EQ(disk.names(), left);
     EXPECT_EQ(read_file(to_path(file)), "{\"new\": 1}");
 }
 
@@ -109,6 +126,20 @@ TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
     replace_contents(pc.system, file, "ended");
     EXPECT_EQ(disk.names(), std::set<std::string>{"user_settings.json"});
     EXPECT_EQ(read_file(to_path(file)), "ended");
+}
+
+class KilledSettingsSaves : public ApplicationTest {};
+
+// A save that was killed while it made the copy of a broken file leaves a sibling of the copy, which no later copy may
+// ever be made beside: each save of the settings removes it.
+TEST_F(KilledSettingsSaves, EachSaveRemovesWhatAKilledCopyOfABrokenFileLeft) {
+    const std::string file = app.folders.get().SETTINGS_FILE;
+    _ensure_settings_dir(app);
+    const std::string ended = std::to_string(ended_process());
+    const std::string left = broken_settings_copy(file, 1) + "." + ended + ".17.tmp";
+    write_file(to_path(left), "{\"half");
+    ASSERT_TRUE(_save_user_settings(app, {{"a", 1}}));
+    EXPECT_FALSE(path_exists(left));
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <cerrno>
+#include <filesystem>
+
 #include "platform/error.h"
+#include "platform/simulated/errors.h"
 #include "platform/strings.h"
 #include "tests/support/fixtures.h"
 
@@ -47,6 +51,33 @@ TEST_F(SimulatedTools, TheLatestMatchingAnswerWinsAndSpeaksCodePage950) {
     const Output cut_short = run("ipconfig /renew Ethernet").out;
     EXPECT_EQ(cut_short.text(), "");
     EXPECT_EQ(pc.commands.decode(cut_short.bytes), "ok");
+}
+
+// Under the simulated PC lies the real disk. What a scanner or a file's mode makes it refuse is what Windows gives as
+// a refusal, which the program's patience waits for; any other failure is no refusal.
+TEST(SimulatedHostDisk, TheRefusalsOfTheRealDiskAreThoseOfWindows) {
+    struct Row {
+        const char* name;
+        int error;
+        bool refusal;
+    };
+    for (const auto& [name, error, refusal] :
+         {Row{"EACCES", EACCES, true}, Row{"EPERM", EPERM, true}, Row{"EBUSY", EBUSY, true},
+          Row{"ENOENT", ENOENT, false}, Row{"EIO", EIO, false}, Row{"ENOSPC", ENOSPC, false}}) {
+        SCOPED_TRACE(name);
+        const std::error_code code(error, std::generic_category());
+        EXPECT_EQ(is_host_refusal(code), refusal);
+        const auto failing = [&]() -> int { throw std::filesystem::filesystem_error("the host", code); };
+        try {
+            on_host_disk(failing);
+            ADD_FAILURE() << "nothing was thrown";
+        } catch (const SystemError& given) {
+            EXPECT_TRUE(refusal && is_refusal(given)) << given.what();
+        } catch (const std::filesystem::filesystem_error& passed) {
+            EXPECT_FALSE(refusal) << passed.what();
+            EXPECT_EQ(passed.code(), code);
+        }
+    }
 }
 
 }  // namespace
