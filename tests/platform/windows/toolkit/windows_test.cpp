@@ -83,7 +83,10 @@ TEST_F(ToolkitTest, ANoticeIsPaintedAtOnceAndGoesWithItsOwner) {
 }
 
 TEST_F(ToolkitTest, NoticesCloseThemselvesWhileNobodyReads) {
-    toolkit->popup({.kind = PopupKind::auto_close, .texts = {"Waited for"}});
+    auto waited = std::async(std::launch::async,
+                             [&] { return toolkit->popup({.kind = PopupKind::auto_close, .texts = {"Waited for"}}); });
+    within(waited, "the notice to close itself",
+           [] { PostMessageW(FindWindowW(nullptr, L"Waited for"), WM_CLOSE, 0, 0); });
     EXPECT_EQ(FindWindowW(nullptr, L"Waited for"), nullptr);
     toolkit->popup({.kind = PopupKind::auto_close, .texts = {"Left alone"}, .non_blocking = true});
     EXPECT_TRUE(eventually([] { return !FindWindowW(nullptr, L"Left alone"); }));
