@@ -1,6 +1,8 @@
 """Works a Windows program under Wine as its user would, with the mouse and the keyboard."""
 
 import json
+import os
+import select
 import subprocess
 import sys
 import time
@@ -12,6 +14,8 @@ ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build" / "windows"
 EXECUTABLE = BUILD / "KestrovaOptimizer.exe"
 PATIENCE = 60  # seconds; a loaded machine is slow
+# The first run of scripts/wine boots the Windows that later runs clone, and allows that minutes.
+BOOT_PATIENCE = 180
 
 
 def wait_for(what, probe, pause=0.05):
@@ -22,6 +26,20 @@ def wait_for(what, probe, pause=0.05):
             raise TimeoutError(f"waited in vain for {what}")
         time.sleep(pause)
     return answer
+
+
+def first_line(stream, what, patience=PATIENCE):
+    """Gives the first line that the stream brings, once it has come whole."""
+    deadline = time.monotonic() + patience
+    text = b""
+    while b"\n" not in text:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            raise TimeoutError(f"waited in vain for {what}, which began {text!r}")
+        if not (chunk := os.read(stream.fileno(), 65536)):
+            raise EOFError(f"the stream ended before {what}, which began {text!r}")
+        text += chunk
+    return text.partition(b"\n")[0].decode()
 
 
 class Window:
@@ -146,5 +164,15 @@ def new_pc(*options):
     """A fresh Windows, with options of scripts/wine. Everything that runs on it ends with it."""
     hold = "import json, os, sys; print(json.dumps(dict(os.environ)), flush=True); sys.stdin.read()"
     words = [ROOT / "scripts" / "wine", "--xvfb", "--screen", "1920x1440", *options, sys.executable, "-c", hold]
-    with subprocess.Popen(words, stdin=subprocess.PIPE, stdout=subprocess.PIPE) as session:
-        yield Pc(json.loads(session.stdout.readline()))
+    session = subprocess.Popen(words, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        yield Pc(json.loads(first_line(session.stdout, "the environment of the new Windows", BOOT_PATIENCE)))
+    finally:
+        session.stdin.close()
+        try:
+            session.wait(PATIENCE)
+        except subprocess.TimeoutExpired:
+            session.kill()
+            raise TimeoutError("waited in vain for the new Windows to end") from None
+        finally:
+            session.stdout.close()

@@ -5,11 +5,10 @@
 
 #include "platform/windows/text.h"
 #include "platform/windows/toolkit/canvas.h"
+#include "platform/windows/toolkit/model/lengths.h"
 
 namespace kestrova::windows {
 namespace {
-
-constexpr int widest_text = 780;
 
 bool lacks_glyphs(HDC context, HFONT font, std::wstring text) {
     std::erase_if(text, [](wchar_t character) { return character < 0x80; });
@@ -39,7 +38,7 @@ HFONT Metrics::font(const ui::Font& wanted, const std::wstring& text) {
 
 Extent Metrics::text_extent(HFONT font, const std::wstring& text) const {
     SelectObject(context_.get(), font);
-    RECT rect{0, 0, scale(widest_text), 0};
+    RECT rect{0, 0, scale(lengths::widest_text), 0};
     DrawTextW(context_.get(), text.empty() ? L" " : text.c_str(), -1, &rect, DT_CALCRECT | DT_NOPREFIX | wrapped_text);
     return {rect.right, rect.bottom};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/windows/toolkit/model/lengths.h"
+
 namespace kestrova::windows {
 namespace {
 
@@ -72,7 +74,7 @@ void Scroller::scroll_to(int position) {
 }
 
 int Scroller::line_height() const {
-    return panel_.metrics().scale(24);
+    return panel_.metrics().scale(lengths::scroll_line);
 }
 
 bool can_scroll(HWND window, int wheel_delta) {

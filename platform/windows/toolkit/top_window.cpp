@@ -5,13 +5,13 @@
 
 #include "platform/windows/text.h"
 #include "platform/windows/toolkit/dark_mode.h"
+#include "platform/windows/toolkit/model/lengths.h"
 
 namespace kestrova::windows {
 namespace {
 
 constexpr UINT_PTR timer_id = 1;
 constexpr WORD program_icon_id = 1;
-constexpr int least_view_height = 240;
 
 Rect work_area_of(HMONITOR monitor) {
     MONITORINFO info{.cbSize = sizeof info};
@@ -182,7 +182,7 @@ void TopWindow::change_dpi(UINT dpi, const RECT& suggested) {
 
 void TopWindow::limit_tracking(MINMAXINFO& limits) const {
     const Extent needed = fitting_extent(work_area_of(hwnd()));
-    limits.ptMinTrackSize = {needed.width, std::min(needed.height, panel_.metrics().scale(least_view_height))};
+    limits.ptMinTrackSize = {needed.width, std::min(needed.height, panel_.metrics().scale(lengths::least_view_height))};
 }
 
 }  // namespace kestrova::windows

@@ -37,16 +37,27 @@ TEST_F(DynamicPlan, TheNetworkDecidesTimeoutRetransmissionsAndTimestamps) {
         double ping, jitter, loss;
         std::string_view goal, arguments;
     } cases[] = {
-        {80, 5, 0, "low_latency", "277 | 12 6 | false"},       {200, 20, 3, "balanced", "980 | 15 7 | true"},
-        {150, 0, 0, "balanced", "450 | 12 6 | true"},          {150.1, 0, 0, "balanced", "525 | 12 6 | true"},
-        {200, 0, 0, "stability", "800 | 14 7 | true"},         {100, -50, -5, "kb_delay", "350 | 12 6 | true"},
-        {-100, 10, 0, "hitreg_priority", "91 | 12 6 | false"}, {nan, nan, nan, "stability", "20 | 14 7 | false"},
+        // Timestamps from just past 80 ms, and the higher factor of the timeout from just past 150 ms.
+        {80, 5, 0, "low_latency", "277 | 12 6 | false"},
+        {80.1, 5, 0, "low_latency", "277 | 12 6 | true"},
+        {150, 0, 0, "balanced", "450 | 12 6 | true"},
+        {150.1, 0, 0, "balanced", "525 | 12 6 | true"},
+        {200, 20, 3, "balanced", "980 | 15 7 | true"},
+        {200, 0, 0, "stability", "800 | 14 7 | true"},
+        // The floors of the figures.
+        {100, -50, -5, "kb_delay", "350 | 12 6 | true"},
+        {-100, 10, 0, "hitreg_priority", "91 | 12 6 | false"},
+        // The timeout just inside and beyond each of its limits, 20 and 5000 ms.
+        {5.25, 0, 0, "stability", "21 | 14 7 | false"},
+        {nan, nan, nan, "stability", "20 | 14 7 | false"},
+        {1249.75, 0, 0, "stability", "4999 | 14 7 | true"},
         {HUGE_VAL, 0, 1.9, "balanced", "5000 | 13 6 | true"},
     };
     for (const auto& [ping, jitter, loss, goal, arguments] : each_row(cases)) {
         const Operations plan = generate_dynamic_profile(app, "g", ping, jitter, loss, goal);
         EXPECT_EQ((arguments_of<set_initial_rto, set_tcp_retransmission_aggressiveness, set_timestamps>(plan)),
-                  arguments);
+                  arguments)
+            << "ping " << ping << ", jitter " << jitter << ", loss " << loss << ", " << goal;
     }
     EXPECT_THROW(generate_dynamic_profile(app, "g", 80, 5, 1e19, "balanced"), std::out_of_range);
 }

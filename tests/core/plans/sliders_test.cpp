@@ -55,8 +55,10 @@ TEST_F(Sliders, TheDelayThresholdsAreStrict) {
                      set_kb_delay_multimedia_profile, set_rsc>({
         {39, 50, "true | 'g' true | 'off' | false | false"},
         {40, 50, "false | 'g' true | 'off' | false | false"},
+        {49, 50, "false | 'g' true | 'off' | false | false"},
         {50, 50, "false | 'g' false | 'internet' | false | false"},
         {80, 50, "false | 'g' false | 'internet' | false | false"},
+        {81, 50, "false | 'g' false | 'internet' | true | false"},
         {90, 50, "false | 'g' false | 'internet' | true | false"},
         {91, 50, "false | 'g' false | 'internet' | true | true"},
     });
@@ -160,8 +162,10 @@ TEST_F(Sliders, BuildsThePlansOfItsFixture) {
         {49, 80},
         // The first interpolated ACK frequency, with the override above 80.
         {60, 81},
-        // The last position without the multimedia knockback profile, then one with it but without RSC.
+        // The last position without the multimedia knockback profile, and the first with it.
         {80, 50},
+        {81, 50},
+        // The last position without RSC from the delay slider.
         {90, 50},
         // The first position with RSC from the delay slider.
         {91, 50},

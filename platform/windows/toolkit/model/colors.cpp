@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <utility>
 
 #include <fmt/core.h>
 
@@ -13,7 +12,7 @@ namespace kestrova::windows {
 namespace {
 
 // The green is one that can be read on a dark window, and under white text as well.
-constexpr std::pair<std::string_view, Rgb> color_names[] = {
+constexpr NamedColor color_names[] = {
     {"black", black},          {"white", white},          {"red", {255, 0, 0}},    {"green", {22, 163, 74}},
     {"yellow", {255, 255, 0}}, {"orange", {255, 165, 0}}, {"cyan", {0, 255, 255}}, {"magenta", {255, 0, 255}},
 };
@@ -27,6 +26,10 @@ double luminance(Rgb color) {
 }
 
 }  // namespace
+
+std::span<const NamedColor> named_colors() {
+    return color_names;
+}
 
 std::optional<Rgb> parse_color(std::string_view text) {
     for (const auto& [name, color] : color_names) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,15 @@ struct Rgb {
 constexpr Rgb black{0, 0, 0};
 constexpr Rgb white{255, 255, 255};
 
-/// "#RRGGBB" or a name, in any letter case; nothing for any other text.
+struct NamedColor {
+    std::string_view name;
+    Rgb color;
+};
+
+/// The names that `parse_color` knows, with what each stands for.
+std::span<const NamedColor> named_colors();
+
+/// "#RRGGBB" or one of the names, in any letter case; nothing for any other text.
 std::optional<Rgb> parse_color(std::string_view text);
 
 /// "#rrggbb".

@@ -11,6 +11,7 @@
 
 #include "platform/error.h"
 #include "platform/synchronized.h"
+#include "tests/platform/windows/deadline.h"
 #include "tests/support/eventually.h"
 
 namespace kestrova::windows {
@@ -83,9 +84,12 @@ TEST_F(KeyboardTest, AFailingCallbackDoesNotStopTheNext) {
 
 TEST_F(KeyboardTest, OnlyTheEndWaitsForARunningCallback) {
     std::promise<void> finish;
-    keyboard->add_hotkey("f9", [&] {
+    const std::shared_future<void> finished = finish.get_future().share();
+    keyboard->add_hotkey("f9", [this, finished] {
         fired.set("running");
-        finish.get_future().wait();
+        if (finished.wait_for(answer_wait) != std::future_status::ready) {
+            ADD_FAILURE() << "the callback waited " << answer_wait.count() << " s in vain to be let finish";
+        }
     });
     press({VK_F9});
     ASSERT_TRUE(has_fired("running"));
@@ -95,6 +99,7 @@ TEST_F(KeyboardTest, OnlyTheEndWaitsForARunningCallback) {
     auto ended = std::async(std::launch::async, [&] { keyboard.reset(); });
     EXPECT_EQ(ended.wait_for(200ms), std::future_status::timeout);
     finish.set_value();
+    within(ended, "the end of the keyboard once its callback had finished");
 }
 
 TEST_F(KeyboardTest, ACapturedCombinationCanBeBound) {
@@ -105,9 +110,9 @@ TEST_F(KeyboardTest, ACapturedCombinationCanBeBound) {
         return captured.wait_for(50ms) == std::future_status::ready;
     });
     stop.request_stop();
+    const std::string name = within(captured, "the capture to end").value_or("");
     ASSERT_TRUE(ended) << "nothing was captured";
-    const std::string name = captured.get().value();
-    EXPECT_EQ(name, "ctrl+shift+,");
+    ASSERT_EQ(name, "ctrl+shift+,");
 
     bind(name);
     press({VK_LCONTROL, VK_LSHIFT, VK_OEM_COMMA});
@@ -129,8 +134,9 @@ TEST_F(KeyboardTest, EveryModifierKeyIsCapturedAsItself) {
             return captured.wait_for(50ms) == std::future_status::ready;
         });
         stop.request_stop();
+        const std::optional<std::string> captured_name = within(captured, "the capture to end");
         ASSERT_TRUE(ended) << "nothing was captured";
-        EXPECT_EQ(captured.get(), std::string(name) + "+1") << "key " << int{key};
+        EXPECT_EQ(captured_name, std::string(name) + "+1") << "key " << int{key};
     }
 }
 
@@ -142,7 +148,7 @@ TEST_F(KeyboardTest, ACaptureWaitsThroughModifiersAndEndsOnRequest) {
         EXPECT_EQ(captured.wait_for(50ms), std::future_status::timeout);
     }
     stop.request_stop();
-    EXPECT_EQ(captured.get(), std::nullopt);
+    EXPECT_EQ(within(captured, "the capture to end on request"), std::nullopt);
 }
 
 TEST_F(KeyboardTest, ARequestToStopIsNeverMissed) {
@@ -151,7 +157,7 @@ TEST_F(KeyboardTest, ARequestToStopIsNeverMissed) {
         auto captured = std::async(std::launch::async, [&] { return keyboard->read_hotkey(stop.get_token()); });
         captured.wait_for(5ms);
         stop.request_stop();
-        ASSERT_EQ(captured.get(), std::nullopt);
+        ASSERT_EQ(within(captured, "the capture to end on request"), std::nullopt);
     }
 }
 

@@ -59,7 +59,7 @@ TEST_F(ToolkitTest, TheUsersChangesRaiseEventsWithTheNewValue) {
 TEST_F(ToolkitTest, AButtonWithoutAKeyRaisesItsText) {
     open({{ui::Button{.text = "Save & close"}}});
     click(control(WC_BUTTONW, L"Save && close"));
-    EXPECT_EQ(window->read().key, "Save & close");
+    EXPECT_EQ(read_within(*window, "the click of the button").key, "Save & close");
 }
 
 TEST_F(ToolkitTest, ALabelGrowsPastItsSizeAndTheWindowWithIt) {
@@ -88,7 +88,7 @@ TEST_F(ToolkitTest, TabVisitsWhatCanBeUsedAndEnterPressesTheDialogsButton) {
     }
 
     press(first, VK_RETURN);
-    const ui::Event event = window->read();
+    const ui::Event event = read_within(*window, "the press of Enter");
     EXPECT_EQ(event.key, "Install");
     EXPECT_TRUE(event.values.contains("back"));
 
@@ -126,7 +126,7 @@ TEST_F(ToolkitTest, TheColourDialogTypesIntoItsTarget) {
          {.background_color = "#01143B"});
     PostMessageW(control(WC_BUTTONW), BM_CLICK, 0, 0);
     PostMessageW(shown_window(L"Color"), WM_COMMAND, IDOK, 0);
-    const ui::Event event = window->read();
+    const ui::Event event = read_within(*window, "the colour typed into the input");
     EXPECT_EQ(event.key, "hex");
     EXPECT_EQ(event.values.at("hex"), ui::Value("#01143b"s));
 }

@@ -34,13 +34,7 @@ protected:
     /// Closes the pop-up as its user would, and waits until the call that showed it has returned.
     static void close_within(HWND target, std::future<bool>& shown, std::string_view awaited) {
         PostMessageW(target, WM_CLOSE, 0, 0);
-        if (shown.wait_for(longest_wait) == std::future_status::ready) {
-            shown.get();
-            return;
-        }
-        ADD_FAILURE() << "not closed in " << longest_wait.count() << " s: " << awaited;
-        std::fputs("The pop-up could not be closed, so the suite ends here.\n", stderr);
-        std::_Exit(EXIT_FAILURE);
+        within(shown, "the pop-up to close: " + std::string(awaited));
     }
 
     /// The label inside the window, at any depth, that shows this text.
@@ -78,7 +72,10 @@ TEST_F(EngineWindows, OnlyTheInstallersRightsPromptAndItsCompletionStayOnTop) {
     pc.system.state.lock()->admin = true;
     toolkit.script = {click("-EN-"), click("-INSTALL-")};
     main_installer(app);
-    if (app.launch_thread.joinable()) app.launch_thread.join();
+    if (app.launch_thread.joinable()) {
+        auto launched = std::async(std::launch::async, [&] { app.launch_thread.join(); });
+        within(launched, "the installer's start of the installed program");
+    }
     ASSERT_TRUE(toolkit.script.empty());
 
     std::map<std::string, bool> kept_on_top;

@@ -2,18 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
+#include "tests/platform/windows/deadline.h"
+
 namespace kestrova::windows {
 namespace {
 
 using namespace std::chrono_literals;
 
+/// The next entry's key, which is there already.
+std::string next_key(EventQueue& queue) {
+    auto entry = std::async(std::launch::async, [&] { return queue.wait(); });
+    return within(entry, "the entry in the queue").value().key;
+}
+
 std::string remaining_keys(EventQueue& queue) {
     queue.close();
-    std::string keys;
-    while (const auto entry = queue.wait()) {
-        keys += entry->key + " ";
-    }
-    return keys;
+    auto keys = std::async(std::launch::async, [&] {
+        std::string text;
+        while (const auto entry = queue.wait()) {
+            text += entry->key + " ";
+        }
+        return text;
+    });
+    return within(keys, "the end of the closed queue");
 }
 
 TEST(EventQueue, KeepsTheOrderAndCountsARunOfChangesOnce) {
@@ -32,7 +45,7 @@ TEST(EventQueue, DropsOnlyTheClicksThatABusyReaderLeftWaiting) {
     const auto now = EventQueue::Clock::now();
     EventQueue queue;
     queue.clicked("while starting", now - 1h);
-    EXPECT_EQ(queue.wait().value().key, "while starting");
+    EXPECT_EQ(next_key(queue), "while starting");
 
     queue.clicked("stale", now - 1h);
     queue.changed("box");
@@ -43,7 +56,7 @@ TEST(EventQueue, DropsOnlyTheClicksThatABusyReaderLeftWaiting) {
 TEST(EventQueue, HandsAnErrorToTheReader) {
     EventQueue queue;
     queue.fail(std::make_exception_ptr(std::range_error("in a window procedure")));
-    EXPECT_THROW(queue.wait(), std::range_error);
+    EXPECT_THROW(next_key(queue), std::range_error);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/windows/toolkit/toolkit.h"
+#include "tests/platform/windows/deadline.h"
 #include "tests/support/eventually.h"
 
 namespace kestrova::windows {
@@ -103,18 +104,18 @@ protected:
     /// that outlasts even that ends the suite, which could otherwise only hang.
     ui::Event read_within(ui::Window& target, std::string_view awaited) const {
         auto event = std::async(std::launch::async, [&] { return target.read(); });
-        if (event.wait_for(longest_wait) == std::future_status::ready) return event.get();
-        ADD_FAILURE() << "no event came in " << longest_wait.count() << " s: " << awaited;
-        SendMessageTimeoutW(frame, WM_CANCELMODE, 0, 0, SMTO_NORMAL, 1000, nullptr);
-        target.poster()("deadline passed", "");
-        if (event.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return event.get();
-        std::fputs("The read could not be ended, so the suite ends here.\n", stderr);
-        std::_Exit(EXIT_FAILURE);
+        const auto end = [&] {
+            SendMessageTimeoutW(frame, WM_CANCELMODE, 0, 0, SMTO_NORMAL, 1000, nullptr);
+            target.poster()("deadline passed", "");
+        };
+        return within(event, "an event: " + std::string(awaited), end, longest_wait);
     }
 
+    /// Where there is none, the test fails at once, naming it.
     static HWND control(HWND parent, const wchar_t* window_class, const wchar_t* text = nullptr) {
         const HWND found = FindWindowExW(GetWindow(parent, GW_CHILD), nullptr, window_class, text);
-        EXPECT_NE(found, nullptr);
+        EXPECT_NE(found, nullptr) << "no control of the class " << window_class << " that reads \""
+                                  << (text ? text : L"(any text)") << "\"";
         return found;
     }
     HWND control(const wchar_t* window_class, const wchar_t* text = nullptr) const {

@@ -19,14 +19,14 @@ TEST_F(ToolkitTest, TheClosedEventCarriesTheFinalValuesAndLaterPostsAreDropped) 
     click(control(WC_BUTTONW));
     SendMessageW(frame, WM_CLOSE, 0, 0);
     post("late", "");
-    const ui::Event event = window->read();
+    const ui::Event event = read_within(*window, "the closed event");
     EXPECT_TRUE(event.closed());
     EXPECT_EQ(event.values, (ui::Values{{"box", true}}));
 
     window->close();
     window->close();
     EXPECT_FALSE(IsWindow(frame));
-    EXPECT_TRUE(window->read().closed());
+    EXPECT_TRUE(read_within(*window, "the closed event again").closed());
     window.reset();
     post("later", "");
 }
@@ -57,8 +57,11 @@ TEST_F(ToolkitTest, AQuestionIsTrueOnlyForYes) {
         auto asked = std::async(std::launch::async,
                                 [&] { return toolkit->popup({.kind = PopupKind::yes_no, .texts = {"Sure?"}}); });
         const HWND question = shown_window(L"Sure?");
-        PostMessageW(*answer ? control(question, WC_BUTTONW, answer) : question, *answer ? BM_CLICK : WM_CLOSE, 0, 0);
-        EXPECT_EQ(asked.get(), answer == std::wstring(L"Yes"));
+        // A button that is missing fails the test, and the question is closed instead.
+        const HWND button = *answer ? control(question, WC_BUTTONW, answer) : nullptr;
+        PostMessageW(button ? button : question, button ? BM_CLICK : WM_CLOSE, 0, 0);
+        const auto close = [] { PostMessageW(FindWindowW(nullptr, L"Sure?"), WM_CLOSE, 0, 0); };
+        EXPECT_EQ(within(asked, "the answer to the question", close), answer == std::wstring(L"Yes"));
     }
 }
 
@@ -80,7 +83,10 @@ TEST_F(ToolkitTest, ANoticeIsPaintedAtOnceAndGoesWithItsOwner) {
 }
 
 TEST_F(ToolkitTest, NoticesCloseThemselvesWhileNobodyReads) {
-    toolkit->popup({.kind = PopupKind::auto_close, .texts = {"Waited for"}});
+    auto waited = std::async(std::launch::async,
+                             [&] { return toolkit->popup({.kind = PopupKind::auto_close, .texts = {"Waited for"}}); });
+    within(waited, "the notice to close itself",
+           [] { PostMessageW(FindWindowW(nullptr, L"Waited for"), WM_CLOSE, 0, 0); });
     EXPECT_EQ(FindWindowW(nullptr, L"Waited for"), nullptr);
     toolkit->popup({.kind = PopupKind::auto_close, .texts = {"Left alone"}, .non_blocking = true});
     EXPECT_TRUE(eventually([] { return !FindWindowW(nullptr, L"Left alone"); }));
@@ -127,9 +133,13 @@ TEST_F(ToolkitTest, TheFolderDialogStartsInTheNearestFolderThatExists) {
         auto chosen =
             std::async(std::launch::async, [&] { return toolkit->popup_get_folder("Where?", disk / "new\\program"); });
         const HWND dialog = shown_window(L"Where?");
-        SetWindowTextW(FindWindowExW(dialog, nullptr, WC_EDITW, nullptr), L"games");
+        const HWND name = FindWindowExW(dialog, nullptr, WC_EDITW, nullptr);
+        EXPECT_NE(name, nullptr) << "the folder dialog has no box for the folder's name";
+        SetWindowTextW(name, L"games");
         PostMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(answer), 0);
-        EXPECT_EQ(chosen.get(), answer == IDOK ? std::optional(disk / "games") : std::nullopt);
+        const auto cancel = [] { PostMessageW(FindWindowW(nullptr, L"Where?"), WM_COMMAND, IDCANCEL, 0); };
+        EXPECT_EQ(within(chosen, "the folder dialog's answer", cancel),
+                  answer == IDOK ? std::optional(disk / "games") : std::nullopt);
     }
 }
 
