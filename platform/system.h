@@ -43,8 +43,10 @@ public:
     /// in place, the read is refused with a sharing violation.
     virtual std::optional<std::string> read_unless_being_written(const std::filesystem::path& file) = 0;
     /// Takes the lock of `file`, made when it is missing, for as long as the answer lives. While another holder has it,
-    /// the call throws a refusal at once. Only the program's own processes honour it; the file's bytes mean nothing.
-    virtual std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file) = 0;
+    /// the call waits for it, up to `patience`, and then throws a refusal with Windows' code of a lock violation. Only
+    /// the program's own processes honour it; the file's bytes mean nothing.
+    virtual std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file,
+                                                std::chrono::milliseconds patience) = 0;
     /// Whether the path itself is a symbolic link or a junction. False for one that does not exist.
     virtual bool is_link(const std::filesystem::path& path) = 0;
 

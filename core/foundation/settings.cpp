@@ -388,8 +388,7 @@ std::optional<SettingsStore::Turn> SettingsStore::take_turn(System& system, cons
     Turn turn(*this);
     if (depth_ == 1) {
         try {
-            shared_lock_ = try_for(
-                system, turn_patience, [&] { return system.lock_file(lock_file); }, is_refusal);
+            shared_lock_ = system.lock_file(lock_file, turn_patience);
         } catch (const std::exception& error) {
             // Windows' code where another handle holds the lock.
             constexpr std::uint32_t lock_violation = 33;

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/lock_wait.h"
 #include "platform/simulated/errors.h"
 #include "platform/simulated/host_process.h"
 
@@ -82,14 +83,21 @@ bool host_file_has_writer(const std::filesystem::path& file) {
     return false;
 }
 
-std::unique_ptr<FileLock> host_lock_file(const std::filesystem::path& file) {
+std::unique_ptr<FileLock> host_lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
     const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0) throw_host_error(errno, file);
     auto lock = std::make_unique<LockedFile>(descriptor);
     while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        if (errno == EWOULDBLOCK) throw lock_violation();
-        throw_host_error(errno, file);
+        if (errno != EWOULDBLOCK) throw_host_error(errno, file);
+        // The wait blocks on the descriptor, which the waiting thread then owns.
+        auto wait = [lock = std::move(lock), descriptor, file]() mutable -> std::unique_ptr<FileLock> {
+            while (flock(descriptor, LOCK_EX) != 0) {
+                if (errno != EINTR) throw_host_error(errno, file);
+            }
+            return std::move(lock);
+        };
+        return wait_for_lock(std::move(wait), patience, lock_violation());
     }
     return lock;
 }

@@ -20,8 +20,8 @@ bool host_file_has_writer(const std::filesystem::path& file) {
     }
 }
 
-std::unique_ptr<FileLock> host_lock_file(const std::filesystem::path& file) {
-    return windows::lock_file(file);
+std::unique_ptr<FileLock> host_lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
+    return windows::lock_file(file, patience);
 }
 
 }  // namespace kestrova::simulated

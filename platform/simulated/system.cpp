@@ -93,9 +93,10 @@ std::optional<std::string> System::read_unless_being_written(const std::filesyst
     return read_shared(file);
 }
 
-std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file) {
+std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
     check("lock_file");
-    return on_host_disk([&] { return host_lock_file(file); });
+    // Another process of the host holds it: the wait for it is real.
+    return on_host_disk([&] { return host_lock_file(file, patience); });
 }
 
 bool System::is_link(const std::filesystem::path& path) {

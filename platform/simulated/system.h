@@ -62,7 +62,7 @@ public:
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
     /// No process of the model writes the file, so this is `read_shared`, refused as it is.
     std::optional<std::string> read_unless_being_written(const std::filesystem::path& file) override;
-    std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file) override;
+    std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) override;
     bool is_link(const std::filesystem::path& path) override;
     std::uint32_t real_process_id() override;
     bool real_process_runs(std::uint32_t id) override;

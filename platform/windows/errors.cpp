@@ -38,8 +38,12 @@ std::string system_text(std::uint32_t code) {
 
 }  // namespace
 
+SystemError error_of(std::uint32_t code) {
+    return {kind_of(code), code, system_text(code)};
+}
+
 void throw_error(std::uint32_t code) {
-    throw SystemError(kind_of(code), code, system_text(code));
+    throw error_of(code);
 }
 
 void throw_last_error() {

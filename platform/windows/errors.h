@@ -10,6 +10,9 @@
 
 namespace kestrova::windows {
 
+/// The error of a Win32 or Winsock error code, with the system's text.
+SystemError error_of(std::uint32_t code);
+
 /// Throws the system's text for a Win32 or Winsock error code.
 [[noreturn]] void throw_error(std::uint32_t code);
 [[noreturn]] void throw_last_error();

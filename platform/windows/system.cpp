@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/lock_wait.h"
 #include "platform/windows/elevation.h"
 #include "platform/windows/handles.h"
 #include "platform/windows/text.h"
@@ -151,18 +152,26 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file) {
+std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
     KernelHandle opened = own(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     OVERLAPPED whole{};
-    // Taken by another handle, it fails with ERROR_LOCK_VIOLATION, a refusal.
-    check(LockFileEx(opened.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole));
-    return std::make_unique<LockedFile>(std::move(opened));
+    if (LockFileEx(opened.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+        return std::make_unique<LockedFile>(std::move(opened));
+    }
+    // Taken by another handle, it fails with ERROR_LOCK_VIOLATION; the wait for it blocks until it is free.
+    if (GetLastError() != ERROR_LOCK_VIOLATION) throw_last_error();
+    const auto take = [handle = std::make_shared<KernelHandle>(std::move(opened))]() -> std::unique_ptr<FileLock> {
+        OVERLAPPED first{};
+        check(LockFileEx(handle->get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &first));
+        return std::make_unique<LockedFile>(std::move(*handle));
+    };
+    return wait_for_lock(take, patience, error_of(ERROR_LOCK_VIOLATION));
 }
 
-std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file) {
-    return windows::lock_file(file);
+std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
+    return windows::lock_file(file, patience);
 }
 
 bool System::is_link(const std::filesystem::path& path) {

@@ -82,7 +82,8 @@ def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core,
     for name, writer in zip(names, writers):
         out, err = writer.communicate(timeout=240)
         assert writer.returncode == 0, f"{name}: {err}"
-        assert json.loads(out.splitlines()[-1]) == {"failed": 0, "overwritten": 0}, name
+        failures = [line for line in out.splitlines() if line.startswith(("保存設定失敗", "載入設定失敗"))]
+        assert json.loads(out.splitlines()[-1]) == {"failed": 0, "overwritten": 0}, f"{name}: {failures}"
     assert stored(core) == player | {name: updates - 1 for name in names}
 
 
