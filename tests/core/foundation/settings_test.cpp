@@ -390,5 +390,17 @@ TEST_F(SettingsTest, AFolderInTheFilesPlaceIsNotReadAgain) {
     EXPECT_EQ(waits(), 0);
 }
 
+// The clean-up of what killed saves left is no part of the save: where it cannot tell whether a writer ended, the
+// sibling stays, and the save goes on.
+TEST_F(SettingsTest, ASaveWhoseCleanUpFailsStillSaves) {
+    _ensure_settings_dir(app);
+    const std::string left = file + ".1234.17.tmp";
+    write_file(to_path(left), "{\"half");
+    pc.system.state.lock()->broken = {"real_process_runs"};
+    EXPECT_TRUE(_save_user_settings(app, {{"saved", true}}));
+    EXPECT_EQ(stored(), "{\r\n  \"saved\": true\r\n}");
+    EXPECT_TRUE(path_exists(left));
+}
+
 }  // namespace
 }  // namespace kestrova
