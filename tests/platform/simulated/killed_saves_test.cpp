@@ -111,5 +111,25 @@ TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
     EXPECT_EQ(read_file(to_path(file)), "ended");
 }
 
+// A process of another user may not be signalled, but it runs, and what it writes is not removed. As root, a child
+// that has become another user asks about this process; otherwise this process asks about the first one, root's.
+TEST_F(KilledSaves, AProcessOfAnotherUserRuns) {
+    if (geteuid() != 0) {
+        ASSERT_TRUE(kill(1, 0) != 0 && errno == EPERM) << "the first process is this user's too";
+        EXPECT_TRUE(pc.system.real_process_runs(1));
+        return;
+    }
+    const auto parent = static_cast<std::uint32_t>(getpid());
+    Child asker([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(pc.system.real_process_runs(parent) ? 0 : 1);
+    });
+    int status = 0;
+    ASSERT_TRUE(eventually([&] { return waitpid(static_cast<pid_t>(asker.id()), &status, WNOHANG) > 0; }))
+        << "the child did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: this process counted as ended; 2: the child could not become another user";
+}
+
 }  // namespace
 }  // namespace kestrova
