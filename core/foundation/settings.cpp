@@ -89,8 +89,10 @@ std::optional<std::string> settled(Application& app, const std::string& file, co
             break;
         }
         system.pause_for_file(held_file_pause);
+        // Asked before the read, not after it: a writer that finishes in between has then written all its bytes.
+        const bool written = being_written(app, file);
         std::optional<std::string> again = read();
-        if (again == bytes && !being_written(app, file)) {
+        if (again == bytes && !written) {
             store.remember_broken(bytes);
             break;
         }
