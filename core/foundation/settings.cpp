@@ -86,11 +86,15 @@ std::optional<std::string> settled(Application& app, const std::string& file, co
         if (system.now() >= deadline) {
             if (being_written(app, file))
                 throw std::runtime_error("another program is still writing the settings file");
+            // A writer that finished since the last read has written all its bytes by now.
+            bytes = read();
             break;
         }
         system.pause_for_file(held_file_pause);
+        // Asked before the read, not after it: a writer that finishes in between has then written all its bytes.
+        const bool written = being_written(app, file);
         std::optional<std::string> again = read();
-        if (again == bytes && !being_written(app, file)) {
+        if (again == bytes && !written) {
             store.remember_broken(bytes);
             break;
         }

@@ -109,6 +109,7 @@ std::uint32_t System::real_process_id() {
 }
 
 bool System::real_process_runs(std::uint32_t id) {
+    check("real_process_runs");
     return host_process_runs(id);
 }
 

@@ -242,6 +242,18 @@ TEST_F(MainWindow, AWindowThatCouldNotReadTheFileRecordsAChangeThatThePlayerTook
     EXPECT_EQ(stored()["-RSS-"], false) << "the box shows unticked, and the next start would show it ticked";
 }
 
+// Such a window has nothing of its own to put in while the player changed nothing, so the file stays as it was written.
+TEST_F(MainWindow, AWindowThatCouldNotReadTheFileAndInWhichNothingChangedWritesNothing) {
+    _ensure_settings_dir(app);
+    const std::string written = R"({"-ECN-": true, "-INTERFACE-": ")" + wireless.description + R"("})";
+    write_file(to_path(settings_file()), written);
+    pc.system.state.lock()->refused_reads = 1'000'000;
+    play({[&](Screen&) { pc.system.state.lock()->refused_reads = 0; }, close_window()});
+
+    EXPECT_EQ(read_file(to_path(settings_file())), written);
+    EXPECT_THAT(pc.console.lines(), Not(Contains(StartsWith("設定已保存到: "))));
+}
+
 TEST_F(MainWindow, AWindowRebuiltOnceTheFileCanBeReadShowsAndKeepsItsSettings) {
     store({{"-ECN-", true}, {"-SLIDER_DELAY-", 20}, {"-INTERFACE-", wireless.description}});
     pc.system.state.lock()->refused_reads = 1'000'000;

@@ -360,5 +360,76 @@ TEST_F(SettingsTest, AFileThatAnotherProgramIsStillWritingIsWaitedForAndCannotBe
     EXPECT_EQ(stored(), "{\"player\": 2}");
 }
 
+// The copy of a file that does not load stays only beside the save that replaced that file, and its line comes with the
+// save's own: a save that fails, or that finds the file whole again by the time of its rename, leaves neither.
+TEST_F(SettingsTest, ACopyOfABrokenFileStaysOnlyWithTheSaveThatReplacedIt) {
+    _ensure_settings_dir(app);
+    const std::string broken = "{\"player\": 1,";
+    const std::string saved = "{\r\n  \"mine\": 2\r\n}";
+    const std::string copy = broken_settings_copy(file, 1);
+    const auto mend_after_a_refused_rename = [&] {
+        hold(0, 1);
+        pc.system.state.lock()->before_read = [&] {
+            if (pc.system.state.lock()->refused_replaces == 0) write_file(to_path(file), "{\"player\": 1}");
+        };
+    };
+    const struct {
+        std::string save;
+        std::function<void()> meanwhile;
+        bool succeeds;
+        std::optional<std::string> kept;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"replaces the file", [] {}, true, broken, {"無法載入的設定檔案已保留為: " + copy, "設定已保存到: " + file}},
+        {"finds it whole again after a refused rename",
+         mend_after_a_refused_rename,
+         true,
+         std::nullopt,
+         {"設定已保存到: " + file}},
+        {"fails",
+         [&] { pc.system.state.lock()->broken = {"replace_file"}; },
+         false,
+         std::nullopt,
+         {"保存設定失敗: [WinError 127] The specified procedure could not be found."}},
+    };
+    for (const auto& [save, meanwhile, succeeds, kept, lines] : cases) {
+        SCOPED_TRACE("a save that " + save);
+        write_file(to_path(file), broken);
+        meanwhile();
+        pc.console.clear();
+        EXPECT_EQ(_save_user_settings(app, {{"mine", 2}}), succeeds);
+        {
+            const auto system = pc.system.state.lock();
+            system->before_read = nullptr;
+            system->broken.clear();
+            system->refused_replaces = 0;
+        }
+        EXPECT_EQ(kept_copy(), kept);
+        EXPECT_EQ(pc.console.lines(), lines);
+        EXPECT_EQ(stored(), succeeds ? saved : broken);
+        EXPECT_EQ(entries(), kept ? 2U : 1U);
+        std::filesystem::remove(to_path(copy));
+    }
+}
+
+// A folder in the file's place is no refusal that ends, so a load does not wait for it.
+TEST_F(SettingsTest, AFolderInTheFilesPlaceIsNotReadAgain) {
+    std::filesystem::create_directories(to_path(file));
+    EXPECT_EQ(load_settings(app).found, SettingsLoad::Found::unreadable);
+    EXPECT_EQ(waits(), 0);
+}
+
+// The clean-up of what killed saves left is no part of the save: where it cannot tell whether a writer ended, the
+// sibling stays, and the save goes on.
+TEST_F(SettingsTest, ASaveWhoseCleanUpFailsStillSaves) {
+    _ensure_settings_dir(app);
+    const std::string left = file + ".1234.17.tmp";
+    write_file(to_path(left), "{\"half");
+    pc.system.state.lock()->broken = {"real_process_runs"};
+    EXPECT_TRUE(_save_user_settings(app, {{"saved", true}}));
+    EXPECT_EQ(stored(), "{\r\n  \"saved\": true\r\n}");
+    EXPECT_TRUE(path_exists(left));
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -306,6 +306,15 @@ def test_the_simulated_registry_can_be_set_and_refused(core, pc):
     assert core.set_sack(True)[0] is True
 
 
+@pytest.mark.parametrize("refusals, outcome", [(3, ({"player": 1}, "loaded")), (40, ({}, "unreadable"))])
+def test_a_refused_load_pauses_in_real_time(core, pc, refusals, outcome):
+    # The simulated clock runs with real time here, so only real pauses between the tries spend the patience of half
+    # a second: a file refused 40 times, 20 ms apart, is held for longer than that.
+    core._save_user_settings({"player": 1})
+    pc.hold_files(refusals)
+    assert core._load_settings_with_outcome() == outcome
+
+
 def test_an_update_rests_only_on_the_load_that_it_made(core, pc, monkeypatch):
     core._save_user_settings({"player": 1})
     # A load of the engine's that could not read the file holds back no later update that rests on another load.

@@ -48,6 +48,19 @@ core._update_user_settings({"held": 1})
 """
 
 
+# Saves the file in place, as many editors and sync tools do: it writes the first half of the record, says so, and
+# writes the rest a moment later.
+IN_PLACE = """
+import sys, time
+path, record = sys.argv[1], sys.argv[2]
+with open(path, "w", encoding="utf-8") as file:
+    file.write(record[:len(record) // 2])
+    file.flush()
+    print("half written", flush=True)
+    time.sleep(0.2)
+    file.write(record[len(record) // 2:])
+"""
+
 def stored(core):
     with open(core.SETTINGS_FILE, encoding="utf-8") as file:
         return json.load(file)
@@ -102,3 +115,15 @@ def test_a_writer_that_is_killed_in_its_turn_leaves_no_lock(core, tmp_path, caps
     # The system freed its lock with the process.
     assert core._update_user_settings({"mine": 1}) is True
     assert stored(core) == {"player": 1, "mine": 1}
+
+
+def test_a_load_waits_for_another_program_that_saves_in_place(core, tmp_path):
+    core._save_user_settings({"player": 1})
+    record = {"player": 2, "hotkeys": {"profile_stability": "f9"}}
+    writer = start(tmp_path, IN_PLACE, core.SETTINGS_FILE, json.dumps(record))
+    try:
+        wait_for_line(writer, "half written")
+        assert core._load_settings_with_outcome() == (record, "loaded")
+    finally:
+        writer.communicate(timeout=30)
+    assert writer.returncode == 0

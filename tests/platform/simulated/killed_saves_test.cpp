@@ -29,6 +29,13 @@ public:
     Child& operator=(const Child&) = delete;
 
     std::uint32_t id() const { return static_cast<std::uint32_t>(id_); }
+    /// Waits, up to the longest wait, for it to end by itself, and gives its wait status; nothing when it has not.
+    std::optional<int> ended() {
+        int status = 0;
+        if (!eventually([&] { return waitpid(id_, &status, WNOHANG) > 0; })) return std::nullopt;
+        id_ = -1;
+        return status;
+    }
     void stop() const { kill(id_, SIGSTOP); }
     /// Kills it and waits until it is gone.
     void end() {
@@ -126,6 +133,26 @@ TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
     replace_contents(pc.system, file, "ended");
     EXPECT_EQ(disk.names(), std::set<std::string>{"user_settings.json"});
     EXPECT_EQ(read_file(to_path(file)), "ended");
+}
+
+// A process of another user may not be signalled, but it runs, and what it writes is not removed. As root, a child
+// that has become another user asks about this process; otherwise this process asks about the first one, root's.
+TEST_F(KilledSaves, AProcessOfAnotherUserRuns) {
+    if (geteuid() != 0) {
+        ASSERT_TRUE(kill(1, 0) != 0 && errno == EPERM) << "the first process is this user's too";
+        EXPECT_TRUE(pc.system.real_process_runs(1));
+        return;
+    }
+    const auto parent = static_cast<std::uint32_t>(getpid());
+    Child asker([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(pc.system.real_process_runs(parent) ? 0 : 1);
+    });
+    const std::optional<int> status = asker.ended();
+    ASSERT_TRUE(status) << "the child did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0)
+        << "1: this process counted as ended; 2: the child could not become another user";
 }
 
 class KilledSettingsSaves : public ApplicationTest {};

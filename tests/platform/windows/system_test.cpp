@@ -89,6 +89,15 @@ TEST_F(RealSystem, WhatAKilledSaveLeftIsRemovedByTheNextSave) {
     EXPECT_FALSE(pc.system.real_process_runs(started.dwProcessId));
     process.reset();
     EXPECT_FALSE(pc.system.real_process_runs(started.dwProcessId));
+    // Wine keeps an ended process for a moment after its last handle is closed; then no process has its id.
+    const auto has_no_process = [id = started.dwProcessId] {
+        const HANDLE opened = OpenProcess(SYNCHRONIZE, FALSE, id);
+        if (opened == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+        CloseHandle(opened);
+        return false;
+    };
+    ASSERT_TRUE(eventually(has_no_process)) << "the ended child's id " << started.dwProcessId << " still opens";
+    EXPECT_FALSE(pc.system.real_process_runs(started.dwProcessId));
     EXPECT_TRUE(pc.system.real_process_runs(pc.system.real_process_id()));
 
     EXPECT_EQ(left(), 1);
