@@ -15,11 +15,11 @@ import pytest
 
 # Waits until every other writer has started, then updates its own key again and again. After each update answered as
 # saved it reads the file back: no other writer touches that key, so the file must hold the value just saved. Its last
-# line counts the failed updates and those undone at once.
+# line counts the failed updates and those undone at once. With a scanner, one read and one rename of four are refused.
 UPDATER = """
 import json, os, pathlib, sys, time
 import core
-name, updates, others = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+name, updates, scanner, others = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "scanner", sys.argv[4:]
 folder = pathlib.Path(os.environ["APPDATA"])
 (folder / f"{name}.ready").touch()
 deadline = time.monotonic() + 60
@@ -29,6 +29,8 @@ while not all((folder / f"{other}.ready").exists() for other in others):
     time.sleep(0.001)
 failed = overwritten = 0
 for count in range(updates):
+    if scanner and count % 4 == 0:
+        core._simulated_pc.hold_files(1, 1)
     if not core._update_user_settings({name: count}):
         failed += 1
     elif core._load_user_settings().get(name) != count:
@@ -84,13 +86,13 @@ def wait_for_line(process, line, seconds=30):
             return
 
 
-@pytest.mark.parametrize("processes", [3, 5])
-def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core, tmp_path, processes):
+@pytest.mark.parametrize("processes, scanner", [(3, "none"), (5, "none"), (3, "scanner")])
+def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core, tmp_path, processes, scanner):
     player = {"hotkeys": {"profile_stability": "f9"}, "-BACKGROUND_COLOR-": "#aa0000", "APP_LANG": "en-US"}
     core._save_user_settings(player)
     updates = 150
     names = [f"writer{index}" for index in range(processes)]
-    writers = [start(tmp_path, UPDATER, name, str(updates), *(other for other in names if other != name))
+    writers = [start(tmp_path, UPDATER, name, str(updates), scanner, *(other for other in names if other != name))
                for name in names]
     for name, writer in zip(names, writers):
         out, err = writer.communicate(timeout=240)
