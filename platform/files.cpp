@@ -90,7 +90,8 @@ std::optional<std::uint32_t> written_number(std::string_view digits) {
 }
 
 /// The process that wrote a sibling of a file named `base`, from the sibling's name: `base.<process>.<number>.tmp`.
-/// Nothing for any other name, and for the ids of the idle and the system process, which never write one.
+/// Nothing for any other name, for the ids of the idle and the system process, which never write one, and for ids
+/// beyond those that either system gives a process.
 std::optional<std::uint32_t> sibling_writer(std::string_view base, std::string_view name) {
     if (name.size() <= base.size() + 1 + sibling_ending.size() || !name.starts_with(base) || name[base.size()] != '.' ||
         !name.ends_with(sibling_ending)) {
@@ -100,7 +101,8 @@ std::optional<std::uint32_t> sibling_writer(std::string_view base, std::string_v
         split(name.substr(base.size() + 1, name.size() - base.size() - 1 - sibling_ending.size()), ".");
     if (parts.size() != 2 || !written_number(parts[1])) return std::nullopt;
     const std::optional<std::uint32_t> writer = written_number(parts[0]);
-    if (!writer || *writer == 0 || *writer == 4) return std::nullopt;
+    constexpr std::uint32_t highest_process_id = 0x7FFF'FFFF;
+    if (!writer || *writer == 0 || *writer == 4 || *writer > highest_process_id) return std::nullopt;
     return writer;
 }
 

@@ -148,9 +148,9 @@ void open_hotkey_window(Application& app, const ui::Color& input_bg_color, const
     }
     // Bindings that rest on no read of the file are read again; while they cannot be, none is saved over the stored
     // ones.
-    if (app.hotkeys_unread.get()) load_hotkey_config(app);
+    if (!app.hotkeys_load.lock()->holds_the_file()) load_hotkey_config(app);
     desktop::edit_hotkeys(app, input_bg_color, frame_bg_color);
-    if (app.hotkeys_unread.get()) {
+    if (!app.hotkeys_load.lock()->holds_the_file()) {
         refuse_unread_save(app);
     } else {
         update_user_settings(app, [&](Json& settings) { put_hotkey_config(app, settings); });

@@ -4,8 +4,8 @@ namespace kestrova {
 
 Json load_hotkey_config(Application& app) {
     SettingsLoad loaded = load_settings(app);
-    app.hotkeys_unread.set(!loaded.holds_the_file());
-    Json settings = std::move(loaded.settings);
+    Json settings = loaded.settings;
+    app.hotkeys_load.set(std::move(loaded));
     const Json stored = settings.value("hotkeys", Json());
     HotkeyConfig config;
     if (stored.is_object()) {

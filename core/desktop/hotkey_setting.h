@@ -6,7 +6,7 @@
 
 namespace kestrova {
 
-/// Replaces `HOTKEY_CONFIG` by the stored bindings, and tells `hotkeys_unread` whether the file was read and loaded.
+/// Replaces `HOTKEY_CONFIG` by the stored bindings, and keeps the load that they rest on in `hotkeys_load`.
 /// Entries that are not text are left out. Gives the settings that it read.
 Json load_hotkey_config(Application& app);
 

@@ -66,9 +66,9 @@ struct Application {
     Synchronized<bool> INSTALLER_MODE{true};
     Synchronized<HotSwapTarget> hot_swap_target;
     Synchronized<HotkeyConfig> HOTKEY_CONFIG;
-    /// Whether `HOTKEY_CONFIG` was last loaded from a settings file that could not be read or did not load. Its editor
-    /// then reads it again, and saves nothing over the file while it cannot.
-    Synchronized<bool> hotkeys_unread{false};
+    /// The load that `HOTKEY_CONFIG` rests on. Where it did not hold the file (it could not be read, or did not load),
+    /// the editor reads it again, and saves nothing over the file while it cannot.
+    Synchronized<SettingsLoad> hotkeys_load;
     /// Locked for the length of each hot swap, and false once the process is ending.
     Synchronized<bool> hot_swaps_allowed{true};
 

@@ -82,7 +82,10 @@ std::optional<std::string> settled(Application& app, const std::string& file, co
     SettingsStore& store = app.settings_store;
     std::optional<std::string> bytes = read();
     const auto deadline = system.now() + settings_read_patience;
-    while (bytes && !loads(*bytes) && bytes != store.broken_bytes()) {
+    // Broken bytes seen before are taken at once, unless another program is writing them again, as an editor that
+    // empties the file to save it in place.
+    const auto known_broken = [&] { return bytes == store.broken_bytes() && !being_written(app, file); };
+    while (bytes && !loads(*bytes) && !known_broken()) {
         if (system.now() >= deadline) {
             if (being_written(app, file))
                 throw std::runtime_error("another program is still writing the settings file");
@@ -178,6 +181,19 @@ std::optional<bool> commit_and_report(Application& app, const Json& settings, co
         return false;
     }
     app.machine.console.print("設定已保存到: " + app.folders.get().SETTINGS_FILE);
+    return true;
+}
+
+/// Makes the folder as `_ensure_settings_dir` does, but leaves a failure's line to the load and the save that follow.
+bool folder_for_the_lock(Application& app) {
+    const std::string folder = app.folders.get().SETTINGS_DIR;
+    if (path_exists(folder)) return true;
+    try {
+        std::filesystem::create_directories(to_path(folder));
+    } catch (const std::exception&) {
+        return false;
+    }
+    app.machine.console.print("已創建設定目錄: " + folder);
     return true;
 }
 
@@ -323,8 +339,11 @@ const char* found_name(SettingsLoad::Found found) {
 }
 
 bool update_in_turn(Application& app, const UpdateAttempt& attempt) {
-    const std::optional<SettingsStore::Turn> turn = take_settings_turn(app);
-    if (!turn) return false;
+    // Without its folder no lock can stand beside the file, and there is no file to change. The tries then run as
+    // they are: each load and each save says in its own place that the folder could not be made.
+    const bool folder_there = folder_for_the_lock(app);
+    const std::optional<SettingsStore::Turn> turn = folder_there ? take_settings_turn(app) : std::nullopt;
+    if (folder_there && !turn) return false;
     for (int tries = 0; tries < settings_update_attempts; ++tries) {
         if (const std::optional<bool> saved = attempt()) return *saved;
     }

@@ -15,8 +15,6 @@
 
 namespace kestrova {
 
-using Json = nlohmann::ordered_json;
-
 /// Settings nested deeper than this are neither loaded nor saved.
 inline constexpr int max_settings_depth = 100;
 
@@ -29,28 +27,6 @@ void print_save_failure(Application& app, const std::exception& error);
 bool _ensure_settings_dir(Application& app);
 
 Json _get_default_settings();
-
-/// What one load read: the settings, and the bytes that they came from. A save that rests on the load hands it back,
-/// and replaces the file only while the file still holds those bytes.
-struct SettingsLoad {
-    enum class Found {
-        loaded,
-        missing,
-        /// There and read, but no JSON object: it counts as empty, and a save keeps a copy of it before replacing it.
-        unloadable,
-        /// There, but refused, not a file or not readable: nothing that rests on this load replaces it.
-        unreadable,
-    };
-
-    /// Always an object; an empty one unless the file loaded.
-    Json settings = Json::object();
-    Found found = Found::missing;
-    /// What the file held; nothing when it was missing or could not be read.
-    std::optional<std::string> bytes;
-
-    /// Whether the settings are what the file holds, so that a save of them keeps every key the player stored.
-    bool holds_the_file() const { return found == Found::loaded || found == Found::missing; }
-};
 
 /// The reason of a save that rests on a load which could not read the file, or on hotkeys that it did not load.
 inline constexpr const char* unread_settings_reason =

@@ -10,9 +10,35 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/system.h"
 
 namespace kestrova {
+
+using Json = nlohmann::ordered_json;
+
+/// What one load read: the settings, and the bytes that they came from. A save that rests on the load hands it back,
+/// and replaces the file only while the file still holds those bytes.
+struct SettingsLoad {
+    enum class Found {
+        loaded,
+        missing,
+        /// There and read, but no JSON object: it counts as empty, and a save keeps a copy of it before replacing it.
+        unloadable,
+        /// There, but refused, not a file or not readable: nothing that rests on this load replaces it.
+        unreadable,
+    };
+
+    /// Always an object; an empty one unless the file loaded.
+    Json settings = Json::object();
+    Found found = Found::missing;
+    /// What the file held; nothing when it was missing or could not be read.
+    std::optional<std::string> bytes;
+
+    /// Whether the settings are what the file holds, so that a save of them keeps every key the player stored.
+    bool holds_the_file() const { return found == Found::loaded || found == Found::missing; }
+};
 
 class SettingsStore {
 public:

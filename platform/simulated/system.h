@@ -60,7 +60,8 @@ public:
     void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) override;
     /// A folder is refused, as Windows refuses to open one as a file.
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
-    /// No process of the model writes the file, so this is `read_shared`, refused as it is.
+    /// `read_shared`, and refused as well while a process of the host has the file open for writing, as far as the host
+    /// shows it (see `host_file_has_writer`).
     std::optional<std::string> read_unless_being_written(const std::filesystem::path& file) override;
     std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) override;
     bool is_link(const std::filesystem::path& path) override;

@@ -70,6 +70,22 @@ TEST_F(LanguageTest, TheInstallersChoiceIsSavedOverNoFileThatCouldNotBeRead) {
     EXPECT_EQ(read_file(to_path(file)), before);
 }
 
+// Where the folder cannot be made, the choice holds for this run, and each step says what it could not do.
+TEST_F(LanguageTest, TheInstallersChoiceIsAnnouncedWhereTheSettingsFolderCannotBeMade) {
+    write_file(to_path(disk / "file"), "");
+    app.folders.lock()->SETTINGS_DIR = disk / "file/below";
+    app.folders.lock()->SETTINGS_FILE = disk / "file/below/user_settings.json";
+    pc.environment.set("KESTROVA_OPTIMIZER_LANG", "zh-TW");
+
+    init_app_lang(app);
+
+    EXPECT_EQ(app.APP_LANG.get(), "zh-TW");
+    EXPECT_THAT(
+        pc.console.lines(),
+        testing::ElementsAre(testing::StartsWith("創建設定目錄失敗: "), testing::StartsWith("設定檔案不存在，"),
+                             "偵測到首次啟動語言設定: zh-TW，正在儲存...", testing::StartsWith("創建設定目錄失敗: ")));
+}
+
 TEST_F(LanguageTest, OtherwiseTheSavedLanguageDecidesAndThenTheLocale) {
     struct Case {
         Json saved;

@@ -336,12 +336,18 @@ TEST_F(SettingsTest, UpdatesSideBySideLoseNothing) {
 // Many editors and sync tools save in place: they empty the file and write it in pieces, with the file open all along.
 // What it holds meanwhile is no record yet, and nothing that rests on it may count it as empty.
 TEST_F(SettingsTest, AFileThatAnotherProgramIsStillWritingIsWaitedForAndCannotBeReadUntilItIsDone) {
-    ASSERT_TRUE(_save_user_settings(app, {{"player", 1}}));
+    // An empty file that was left so is broken, and a later load takes it at once; one that is being written is not.
+    _ensure_settings_dir(app);
+    write_file(to_path(file), "");
+    ASSERT_EQ(load_settings(app).found, SettingsLoad::Found::unloadable);
     std::ofstream writer(to_path(file), std::ios::binary | std::ios::trunc);
+    pc.console.clear();
+    EXPECT_EQ(load_settings(app).found, SettingsLoad::Found::unreadable);
+    EXPECT_THAT(pc.console.lines(), ElementsAre("載入設定失敗: another program is still writing the settings file"));
+
     writer << "{\"player\"" << std::flush;
     pc.console.clear();
     pc.system.state.lock()->journal.clear();
-
     const SettingsLoad load = load_settings(app);
     EXPECT_EQ(load.found, SettingsLoad::Found::unreadable);
     EXPECT_THAT(pc.console.lines(), ElementsAre("載入設定失敗: another program is still writing the settings file"));

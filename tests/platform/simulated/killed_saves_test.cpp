@@ -75,6 +75,7 @@ TEST_F(KilledSaves, TheNextSaveRemovesOnlyTheSiblingsOfWritersThatEnded) {
         // Ids that no writer of ours has, and numbers that are not written so.
         "user_settings.json.0.17.tmp",
         "user_settings.json.4.17.tmp",
+        "user_settings.json.4294967295.17.tmp",
         "user_settings.json.0" + ended + ".17.tmp",
         "user_settings.json." + ended + ".017.tmp",
         "user_settings.json." + ended + ".4294967296.tmp",
