@@ -44,9 +44,20 @@ TEST_F(DynamicPlan, TheNetworkDecidesTimeoutRetransmissionsAndTimestamps) {
         {150.1, 0, 0, "balanced", "525 | 12 6 | true"},
         {200, 20, 3, "balanced", "980 | 15 7 | true"},
         {200, 0, 0, "stability", "800 | 14 7 | true"},
-        // The floors of the figures.
+        // The floors of the figures: ping 1, jitter and loss 0, below, at and just past each.
         {100, -50, -5, "kb_delay", "350 | 12 6 | true"},
         {-100, 10, 0, "hitreg_priority", "91 | 12 6 | false"},
+        {0.5, 0, 1, "stability", "44 | 15 7 | false"},
+        {1, 0, 1, "stability", "44 | 15 7 | false"},
+        {1.25, 0, 1, "stability", "45 | 15 7 | false"},
+        {5.25, -50, 0, "stability", "21 | 14 7 | false"},
+        {5.25, 0.1, 0, "stability", "22 | 14 7 | false"},
+        {5.25, 0, -5, "stability", "21 | 14 7 | false"},
+        {5.25, 0, 0.025, "stability", "22 | 14 7 | false"},
+        // Below each floor again, where a floor a little higher would reach the next millisecond.
+        {0.5, 0.075, 1, "stability", "44 | 15 7 | false"},
+        {5.375, -50, 0, "stability", "21 | 14 7 | false"},
+        {5.4, 0, -5, "stability", "21 | 14 7 | false"},
         // The timeout just inside and beyond each of its limits, 20 and 5000 ms.
         {5.25, 0, 0, "stability", "21 | 14 7 | false"},
         {nan, nan, nan, "stability", "20 | 14 7 | false"},

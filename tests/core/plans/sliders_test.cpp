@@ -45,6 +45,8 @@ TEST_F(Sliders, FiguresFollowTheCurves) {
         {59, 50, "'g' 1 2 true | 'g' 7 | 747 | 10 5"},
         {60, 81, "'g' 1 3 true | 'g' 7 | 1010 | 12 6"},
         {63, 80, "'g' 1 4 true | 'g' 8 | 1000 | 12 6"},
+        // Only the end of the scale reaches the fifth acknowledgement.
+        {99, 80, "'g' 1 4 true | 'g' 15 | 1000 | 12 6"},
         {100, 100, "'g' 1 5 true | 'g' 16 | 1200 | 14 7"},
         {400, 400, "'g' 1 19 true | 'g' 128 | 6100 | 56 28"},
     });
