@@ -22,6 +22,9 @@ private:
     std::uint32_t code_;
 };
 
+/// Windows' code of the refusal where another handle has locked the file.
+inline constexpr std::uint32_t lock_violation_code = 33;
+
 /// Whether the error is a SystemError of the kind `refused`, as while another process holds a file.
 inline bool is_refusal(const std::exception& error) {
     const auto* system_error = dynamic_cast<const SystemError*>(&error);

@@ -184,13 +184,14 @@ std::optional<bool> commit_and_report(Application& app, const Json& settings, co
     return true;
 }
 
-/// Makes the folder as `_ensure_settings_dir` does, but leaves a failure's line to the load and the save that follow.
-bool folder_for_the_lock(Application& app) {
+/// Makes the folder where it is missing. Only a failure's line is left to the caller.
+bool make_settings_dir(Application& app, bool say_failure) {
     const std::string folder = app.folders.get().SETTINGS_DIR;
     if (path_exists(folder)) return true;
     try {
         std::filesystem::create_directories(to_path(folder));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (say_failure) print_failure(app, "創建設定目錄失敗: ", error);
         return false;
     }
     app.machine.console.print("已創建設定目錄: " + folder);
@@ -208,16 +209,7 @@ void print_save_failure(Application& app, const std::exception& error) {
 }
 
 bool _ensure_settings_dir(Application& app) {
-    const std::string folder = app.folders.get().SETTINGS_DIR;
-    if (path_exists(folder)) return true;
-    try {
-        std::filesystem::create_directories(to_path(folder));
-    } catch (const std::exception& error) {
-        print_failure(app, "創建設定目錄失敗: ", error);
-        return false;
-    }
-    app.machine.console.print("已創建設定目錄: " + folder);
-    return true;
+    return make_settings_dir(app, true);
 }
 
 Json _get_default_settings() {
@@ -341,7 +333,7 @@ const char* found_name(SettingsLoad::Found found) {
 bool update_in_turn(Application& app, const UpdateAttempt& attempt) {
     // Without its folder no lock can stand beside the file, and there is no file to change. The tries then run as
     // they are: each load and each save says in its own place that the folder could not be made.
-    const bool folder_there = folder_for_the_lock(app);
+    const bool folder_there = make_settings_dir(app, false);
     const std::optional<SettingsStore::Turn> turn = folder_there ? take_settings_turn(app) : std::nullopt;
     if (folder_there && !turn) return false;
     for (int tries = 0; tries < settings_update_attempts; ++tries) {
@@ -389,9 +381,15 @@ std::optional<SettingsStore::Turn> take_settings_turn(Application& app) {
     // The lock file stands in the folder.
     if (!_ensure_settings_dir(app)) return std::nullopt;
     std::string failure;
-    const std::string file = app.folders.get().SETTINGS_FILE;
-    std::optional<SettingsStore::Turn> turn =
-        app.settings_store.take_turn(app.machine.system, to_path(settings_lock_file(file)), failure);
+    std::optional<SettingsStore::Turn> turn = [&]() -> std::optional<SettingsStore::Turn> {
+        try {
+            const std::filesystem::path lock = to_path(settings_lock_file(app.folders.get().SETTINGS_FILE));
+            return app.settings_store.take_turn(app.machine.system, lock, failure);
+        } catch (const std::exception& error) {
+            failure = error.what();
+            return std::nullopt;
+        }
+    }();
     if (!turn) print_failure(app, "保存設定失敗: ", std::runtime_error(failure));
     return turn;
 }
@@ -399,30 +397,6 @@ std::optional<SettingsStore::Turn> take_settings_turn(Application& app) {
 bool refuse_unread_save(Application& app) {
     print_save_failure(app, std::runtime_error(unread_settings_reason));
     return false;
-}
-
-std::optional<SettingsStore::Turn> SettingsStore::take_turn(System& system, const std::filesystem::path& lock_file,
-                                                            std::string& failure) {
-    if (!writers_.try_lock_for(turn_patience)) {
-        failure = "another writer of this program kept the settings file for too long";
-        return std::nullopt;
-    }
-    ++depth_;
-    Turn turn(*this);
-    if (depth_ == 1) {
-        try {
-            shared_lock_ = system.lock_file(lock_file, turn_patience);
-        } catch (const std::exception& error) {
-            // Windows' code where another handle holds the lock.
-            constexpr std::uint32_t lock_violation = 33;
-            const auto* system_error = dynamic_cast<const SystemError*>(&error);
-            failure = system_error != nullptr && system_error->code() == lock_violation
-                          ? "another process of this program kept the settings file for too long"
-                          : std::string("the lock beside the settings file could not be taken: ") + error.what();
-            return std::nullopt;
-        }
-    }
-    return turn;
 }
 
 }  // namespace kestrova

@@ -25,7 +25,7 @@ inline SystemError sharing_violation() {
 
 /// What Windows gives where another handle has locked the file.
 inline SystemError lock_violation() {
-    return {SystemError::Kind::refused, 33,
+    return {SystemError::Kind::refused, lock_violation_code,
             "The process cannot access the file because another process has locked a portion of the file."};
 }
 

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/simulated/errors.h"
+#include "platform/simulated/host_files.h"
 #include "platform/simulated/host_process.h"
 #include "platform/strings.h"
 

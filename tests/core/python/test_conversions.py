@@ -120,6 +120,7 @@ def test_a_guid_that_is_taken_in_its_text_form_may_be_anything(core, pc, guid):
 def test_a_path_is_not_cut_short_at_a_nul(core, tmp_path):
     core.SETTINGS_FILE = f"{tmp_path}/other\0.json"
     assert core._save_user_settings({}) is False and not (tmp_path / "other").exists()
+    assert core._update_user_settings({}) is False and not (tmp_path / "other").exists()
     assert core._clean_install_dir_preserving_configs(f"{tmp_path}\0") is False
 
 

@@ -94,11 +94,18 @@ def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core,
     names = [f"writer{index}" for index in range(processes)]
     writers = [start(tmp_path, UPDATER, name, str(updates), scanner, *(other for other in names if other != name))
                for name in names]
-    for name, writer in zip(names, writers):
-        out, err = writer.communicate(timeout=240)
-        assert writer.returncode == 0, f"{name}: {err}"
-        failures = [line for line in out.splitlines() if line.startswith(("保存設定失敗", "載入設定失敗"))]
-        assert json.loads(out.splitlines()[-1]) == {"failed": 0, "overwritten": 0}, f"{name}: {failures}"
+    try:
+        for name, writer in zip(names, writers):
+            out, err = writer.communicate(timeout=240)
+            assert writer.returncode == 0, f"{name}: {err}"
+            failures = [line for line in out.splitlines() if line.startswith(("保存設定失敗", "載入設定失敗"))]
+            assert json.loads(out.splitlines()[-1]) == {"failed": 0, "overwritten": 0}, f"{name}: {failures}"
+    finally:
+        # A writer that is still there once another has failed is ended, by its own id.
+        for writer in writers:
+            if writer.poll() is None:
+                writer.kill()
+                writer.communicate(timeout=30)
     assert stored(core) == player | {name: updates - 1 for name in names}
 
 
