@@ -52,6 +52,7 @@ bool take_unsized_body(const py::object& environ) {
     environ["wsgi.input"] = py::module_::import("io").attr("BytesIO")(body);
     environ["CONTENT_LENGTH"] = py::str(py::int_(py::len(body)));
     environ.attr("pop")("wsgi.input_terminated");
+    environ.attr("pop")("HTTP_TRANSFER_ENCODING");
     return true;
 }
 

@@ -1,10 +1,12 @@
 """What holds for every route: origins, bodies, envelopes, and requests side by side."""
 
 import concurrent.futures
+import http.client
 import json
 import threading
 
 import pytest
+import werkzeug.serving
 
 ALLOW_ORIGIN = "Access-Control-Allow-Origin"
 
@@ -106,6 +108,40 @@ def test_a_body_too_large_or_too_deep_is_refused_before_any_work(client, core, p
     assert answer.status_code != 413
     for body in nested(100), nested(100, "[]"), '{"deep": "' + "[" * 200 + '"}':
         assert client.post(path, data=body).json != {"success": False, "message": TOO_DEEP[1]}
+
+
+@pytest.fixture
+def served(server):
+    """The application on a socket of the framework's threaded server, as the start block serves it."""
+    serving = werkzeug.serving.make_server("127.0.0.1", 0, server.app, threaded=True)
+    thread = threading.Thread(target=serving.serve_forever)
+    thread.start()
+    yield serving.port
+    serving.shutdown()
+    serving.server_close()
+    thread.join(120)
+
+
+def chunked_post(port, path, chunks):
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
+    try:
+        connection.request("POST", path, body=iter(chunks), encode_chunked=True)
+        answer = connection.getresponse()
+        return answer.status, json.loads(answer.read())
+    finally:
+        connection.close()
+
+
+def test_a_body_of_no_stated_length_is_read_only_up_to_the_bound(served, stored):
+    assert chunked_post(served, "/api/lang", [b'{"lang":', b' "en-US"}']) == (
+        200, {"success": True, "message": "OK", "data": {"lang": "en-US"}})
+    pieces = [b'{"-RSS-": true, "pad": "', b"x" * (LIMIT - 26), b'"}']
+    assert sum(map(len, pieces)) == LIMIT
+    assert chunked_post(served, "/api/settings/user", pieces)[0] == 200
+    assert stored()["-RSS-"] is True
+    assert chunked_post(served, "/api/settings/user", [b"[", b" " * LIMIT, b"]"]) == (
+        TOO_LARGE[0], {"success": False, "message": TOO_LARGE[1]})
+    assert stored()["-RSS-"] is True
 
 
 def test_a_body_at_the_settings_depth_is_stored_whole(client, core, stored):
