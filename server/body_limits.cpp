@@ -42,17 +42,21 @@ bool nested_deeper_than(std::string_view text, long limit) {
 /// framework as if its length had been given. Nothing when it is larger.
 bool take_unsized_body(const py::object& environ) {
     const py::object input = environ["wsgi.input"];
-    py::bytes body = py::bytes();
-    while (true) {
-        const py::bytes part = input.attr("read")(max_body_bytes + 1 - py::len(body));
+    // Gathered in a buffer, since a client may send its body a byte at a time.
+    const py::object body = py::module_::import("io").attr("BytesIO")();
+    std::size_t size = 0;
+    while (size <= max_body_bytes) {
+        const py::bytes part = input.attr("read")(max_body_bytes + 1 - size);
         if (py::len(part) == 0) break;
-        body = py::bytes(body + part);
-        if (py::len(body) > max_body_bytes) return false;
+        body.attr("write")(part);
+        size += py::len(part);
     }
-    environ["wsgi.input"] = py::module_::import("io").attr("BytesIO")(body);
-    environ["CONTENT_LENGTH"] = py::str(py::int_(py::len(body)));
-    environ.attr("pop")("wsgi.input_terminated");
-    environ.attr("pop")("HTTP_TRANSFER_ENCODING");
+    if (size > max_body_bytes) return false;
+    body.attr("seek")(0);
+    environ["wsgi.input"] = body;
+    environ["CONTENT_LENGTH"] = py::str(py::int_(size));
+    environ.attr("pop")("wsgi.input_terminated", py::none());
+    environ.attr("pop")("HTTP_TRANSFER_ENCODING", py::none());
     return true;
 }
 
