@@ -1,6 +1,6 @@
 #include "server/start_block.h"
 
-#include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace kestrova::server {
@@ -107,6 +107,8 @@ void _start_block(const Backend& backend) {
     const py::str starting = py::str("Kestrova Zuredader Backend starting on port {}...").format(port);
     call_outside_the_gate(print, py::make_tuple(starting), py::dict("flush"_a = true));
 
+    // Off whatever FLASK_DEBUG says: an error's answer carries none of its details.
+    backend.global("app").attr("debug") = false;
     const py::object server = make_server(backend, port);
     server.attr("log_startup")();
     {
