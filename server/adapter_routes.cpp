@@ -31,6 +31,8 @@ py::object api_detect_mtu(const Backend& backend) {
     const py::object body = backend.body();
     const py::object target = member(body, "target", default_mtu_target);
     const py::object guid = member(body, "guid", "");
+    // The setter would refuse it only after the probe had run.
+    if (is_true(guid) && !py::isinstance<py::str>(guid)) return err(backend, "Invalid guid: it must be a string");
     return answer_or_explain(backend, [&] {
         const py::tuple probe = unpack(backend.global("auto_detect_optimal_mtu")(target), 2);
         const py::object mtu = probe[0];

@@ -3,16 +3,16 @@
 #include <array>
 
 #include "server/active_adapter.h"
+#include "server/body_limits.h"
 #include "server/envelope.h"
 #include "server/gui_substitute.h"
 #include "server/origins.h"
 #include "server/reset.h"
 #include "server/routes.h"
+#include "server/start_block.h"
 
 namespace kestrova::server {
 namespace {
-
-constexpr int default_port = 5199;
 
 constexpr std::array enhancement_names{
     "apply_profile_recommended_v2", "apply_profile_low_latency_v2", "apply_profile_stability_v2",
@@ -60,19 +60,6 @@ py::object create_application() {
     return app;
 }
 
-/// Serves until the process is stopped.
-void _start_block(const Backend& backend) {
-    const py::int_ port = py::module_::import("os").attr("environ").attr("get")("KO_PORT", default_port);
-    backend.global("port") = port;
-    // Python's own `print`, since pybind11's fails in a process without a console.
-    const py::object print = py::module_::import("builtins").attr("print");
-    const py::str starting = py::str("Kestrova Zuredader Backend starting on port {}...").format(port);
-    call_outside_the_gate(print, py::make_tuple(starting), py::dict("flush"_a = true));
-    call_outside_the_gate(
-        backend.global("app").attr("run"), py::tuple(),
-        py::dict("host"_a = "127.0.0.1", "port"_a = port, "debug"_a = false, "use_reloader"_a = false));
-}
-
 void load(const py::module_& module) {
     Backend backend(module);
     const py::object cors = py::module_::import("flask_cors").attr("CORS");
@@ -85,6 +72,7 @@ void load(const py::module_& module) {
     const py::object app = create_application();
     backend.global("app") = app;
     restrict_origins(backend, app, cors);
+    limit_bodies(backend, app);
 
     // Exit handlers run in reverse, so `core` is still whole while this one waits.
     py::module_::import("atexit").attr("register")(py::cpp_function(ExitGate::close));

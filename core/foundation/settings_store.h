@@ -12,11 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/foundation/indexed_object.h"
 #include "platform/system.h"
 
 namespace kestrova {
 
-using Json = nlohmann::ordered_json;
+/// Keeps the members of an object in their order.
+using Json = nlohmann::basic_json<IndexedObject>;
 
 /// What one load read: the settings, and the bytes that they came from. A save that rests on the load hands it back,
 /// and replaces the file only while the file still holds those bytes.

@@ -1,6 +1,7 @@
 // The module's constants, and the globals that it shares with the engine.
 
 #include "core/foundation/constants.h"
+#include "core/foundation/settings.h"
 #include "core/foundation/texts.h"
 #include "core/python/host.h"
 
@@ -37,6 +38,8 @@ void bind_constants(py::handle module) {
         {"DEFAULT_LANGUAGE", DEFAULT_LANGUAGE},
         {"CSIDL_COMMON_DESKTOPDIRECTORY", CSIDL_COMMON_DESKTOPDIRECTORY},
         {"CSIDL_COMMON_PROGRAMS", CSIDL_COMMON_PROGRAMS},
+        // How deep the settings may be nested; the backend refuses deeper bodies before any work.
+        {"_MAX_SETTINGS_DEPTH", max_settings_depth},
     };
     for (const auto& [name, value] : constants) {
         module.attr(name) = value;

@@ -35,9 +35,9 @@ Json nested_json(py::handle value, int depth) {
     if (PyDict_Check(value.ptr())) {
         Json::object_t members;
         members.reserve(py::len(value));
-        // Appended without a search, since a dictionary holds no key twice.
+        // Appended without a search: keys such as 1 and "1" give two members of one name, as Python's `json` writes.
         for (const auto& [key, member] : py::reinterpret_borrow<py::dict>(value)) {
-            members.emplace_back(member_name(key), nested_json(member, depth + 1));
+            members.append(member_name(key), nested_json(member, depth + 1));
         }
         return members;
     }
@@ -49,11 +49,21 @@ Json nested_json(py::handle value, int depth) {
     return items;
 }
 
+py::dict dictionary_of(const Json::object_t& members) {
+    py::dict dictionary;
+    for (const auto& [name, member] : members) {
+        if (PyDict_SetItem(dictionary.ptr(), to_str(name).ptr(), to_python(member).ptr()) != 0) {
+            throw py::error_already_set();
+        }
+    }
+    return dictionary;
+}
+
 }  // namespace
 
 template <>
 py::object to_python(const Json& value) {
-    if (value.is_object()) return to_dict(value.get_ref<const Json::object_t&>());
+    if (value.is_object()) return dictionary_of(value.get_ref<const Json::object_t&>());
     if (value.is_array()) return to_python(value.get_ref<const Json::array_t&>());
     if (value.is_string()) return to_str(value.get_ref<const std::string&>());
     if (value.is_boolean()) return to_python(value.get<bool>());

@@ -38,3 +38,9 @@ def test_a_run_that_reaches_its_limit_says_so_and_answers_124():
 def test_a_program_that_answers_124_of_itself_is_not_said_to_reach_the_limit():
     run = run_wine("--limit", "30", "sh", "-c", "exit 124")
     assert (run.returncode, run.stderr) == (124, "")
+
+
+def test_a_private_display_is_named_on_a_line_of_its_own():
+    run = run_wine("--xvfb", "--limit", "30", "sh", "-c", 'echo "$DISPLAY"')
+    assert run.returncode == 0 and run.stdout.startswith(":")
+    assert run.stderr.splitlines() == [f"{WINE}: opened the display {run.stdout.strip()}"]

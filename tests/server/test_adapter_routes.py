@@ -49,6 +49,15 @@ def test_the_mtu_is_set_only_when_one_was_found_for_an_adapter(api, pc, guid):
     assert refused["applied"] is False and "Access is denied." in refused["apply_msg"]
 
 
+def test_a_guid_that_is_no_text_is_refused_before_the_probe(api, refusal, pc):
+    for guid in 5, True, ["{x}"], {"a": 1}:
+        assert refusal("/api/mtu/detect", guid=guid, target="play.example") == (400, "Invalid guid: it must be a string")
+    assert pc.commands() == []
+    # A false one only leaves the MTU unset.
+    for guid in 0, None, False, []:
+        assert api("/api/mtu/detect", guid=guid, target="play.example").keys() == {"mtu", "logs"}
+
+
 def test_an_error_is_answered_with_its_text(client, refusal, server, core, monkeypatch, broken, guid):
     monkeypatch.setattr(core, "find_network_interfaces", broken)
     monkeypatch.setattr(core, "update_status", broken)

@@ -1,12 +1,17 @@
 """Loading and the start block, each in a process of its own."""
 
+import concurrent.futures
+import errno
 import json
 import os
 import queue
 import re
+import signal
+import socket
 import subprocess
 import sys
 import threading
+import time
 import urllib.request
 
 import pytest
@@ -100,31 +105,65 @@ def test_a_failed_load_raises_its_own_error(last_line, tmp_path):
     assert last_line("import server") == "ZeroDivisionError: division by zero"
 
 
+SERVING = """
+import werkzeug.serving
+
+class Serving:
+    def log_startup(self):
+        pass
+
+    def serve_forever(self):
+        print("served", flush=True)
+
+    def server_close(self):
+        pass
+
+def make_server(host, port, app, **options):
+    print(server.port, host, port, app is server.app, options)
+    return Serving()
+
+werkzeug.serving.make_server = make_server
+"""
+
+
 def test_the_start_block_reads_its_port(start, last_line):
-    script = "import server; server.app.run = lambda **options: print(server.port, options); server._start_block()"
-    assert start(script).communicate(timeout=120)[0].splitlines()[-2:] == [
+    script = "import server" + SERVING + "server._start_block()"
+    assert start(script).communicate(timeout=120)[0].splitlines()[-3:] == [
         "Kestrova Zuredader Backend starting on port 5199...",
-        "5199 {'host': '127.0.0.1', 'port': 5199, 'debug': False, 'use_reloader': False}",
+        "5199 127.0.0.1 5199 True {'threaded': True}",
+        "served",
     ]
-    assert last_line(script, KO_PORT="").startswith("ValueError")
+    assert start(script, KO_PORT=" 5200 ").communicate(timeout=120)[0].splitlines()[-2].startswith("5200 ")
+    for port in "", "abc", "1.5", "-1", "65536":
+        assert last_line(script, KO_PORT=port) == f"ValueError: KO_PORT must be a port number from 0 to 65535, not {port!r}"
+
+
+def test_a_port_in_use_is_named_with_its_variable(server, monkeypatch):
+    with socket.socket() as taken:
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        port = taken.getsockname()[1]
+        monkeypatch.setenv("KO_PORT", str(port))
+        with pytest.raises(OSError) as refused:
+            server._start_block()
+    assert refused.value.errno == errno.EADDRINUSE
+    assert str(refused.value) == (
+        f"[Errno {errno.EADDRINUSE}] Cannot serve on 127.0.0.1, port {port}: Address already in use. "
+        "Set KO_PORT to another port.")
 
 
 def test_the_start_block_needs_no_console(server, monkeypatch):
     served = []
+
+    class Serving:
+        log_startup = server_close = lambda self: None
+        serve_forever = lambda self: served.append(server.port)
+
     monkeypatch.setenv("KO_PORT", "5200")
     monkeypatch.setattr(sys, "stdout", None)
-    monkeypatch.setattr(server.app, "run", lambda port, **_: served.append(port))
+    monkeypatch.setattr("werkzeug.serving.make_server", lambda *_, **__: Serving())
     server._start_block()
     assert served == [5200]
-
-
-def test_an_error_of_the_server_ends_the_start_block(server, monkeypatch):
-    def refuse(**_):
-        raise OSError("address in use")
-
-    monkeypatch.setattr(server.app, "run", refuse)
-    with pytest.raises(OSError, match="address in use"):
-        server._start_block()
 
 
 def test_the_start_block_serves_over_a_socket(start):
@@ -136,6 +175,63 @@ def test_the_start_block_serves_over_a_socket(start):
     with urllib.request.build_opener(urllib.request.ProxyHandler({})).open(request, timeout=120) as answer:
         assert answer.headers["Access-Control-Allow-Origin"] == "http://localhost:5173"
         assert json.load(answer) == {"success": True, "message": "OK", "data": {"lang": "zh-TW"}}
+
+
+def connection_refused(address):
+    try:
+        socket.create_connection(address, timeout=5).close()
+        return False
+    except ConnectionRefusedError:
+        return True
+
+
+@pytest.mark.parametrize("stop", [signal.SIGTERM, signal.SIGINT], ids=["SIGTERM", "SIGINT"])
+def test_a_stop_answers_the_requests_under_way_then_exits(start, tmp_path, stop):
+    # The refresh of the tuning holds it until the test has seen the server refuse new connections.
+    released = tmp_path / "released"
+    process = start(
+        f"""
+import pathlib, time, server
+
+def refresh(*_):
+    print("refresh begun", flush=True)
+    deadline = time.monotonic() + 60
+    while not pathlib.Path({str(released)!r}).exists():
+        if time.monotonic() > deadline:
+            raise TimeoutError("the test released no refresh in 60 s")
+        time.sleep(0.01)
+    return True, "refreshed"
+
+server._four.use_settings_now = refresh
+server._start_block()
+print("the start block returned", flush=True)
+""",
+        KO_PORT="0",
+    )
+    host, port = first_match(process, r"http://127\.0\.0\.1:\d+").removeprefix("http://").split(":")
+    address = (host, int(port))
+    answers = concurrent.futures.ThreadPoolExecutor(1)
+    body = json.dumps({"guid": "{6B2F1C40-8D3A-4E57-9A10-3C5D7E9F1A2B}", "profile": "stability"}).encode()
+    request = urllib.request.Request(f"http://{host}:{port}/api/profiles/apply", body)
+    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+    answer = answers.submit(lambda: json.load(opener.open(request, timeout=120)))
+    first_match(process, "refresh begun")
+
+    process.send_signal(stop)
+    first_match(process, "stopping")
+    deadline = time.monotonic() + 60
+    while not connection_refused(address):
+        assert time.monotonic() < deadline, "the server still took connections 60 s after it was told to stop"
+        time.sleep(0.05)
+    assert not answer.done()
+    released.touch()
+
+    assert answer.result(timeout=120)["data"]["use_settings_log"] == "refreshed"
+    first_match(process, "the start block returned")
+    assert process.wait(timeout=120) == 0
+    assert json.loads((tmp_path / "KestrovaOptimizer" / "user_settings.json").read_text())["active_profile"] == (
+        "-PROFILE_STABILITY-")
+    answers.shutdown()
 
 
 def test_an_exit_waits_for_the_tuning_that_is_under_way(start):
@@ -170,24 +266,28 @@ atexit.register(exiting.set)
 
 
 def test_an_exit_while_the_start_block_serves_on_a_daemon_thread_is_clean(start):
-    # The object that is slow to end keeps the interpreter ending for a while, and the loop that stands in for Flask's
-    # wakes up in that while, as Flask's does every half second. The interpreter ends the thread there, which must not
+    # The object that is slow to end keeps the interpreter ending for a while, and the loop that stands in for the
+    # server's wakes up in that while, as the server's does every half second. The interpreter ends the thread there, which must not
     # take the start block's frames down with it.
     process = start(
         """
-import sys, threading, time, server
+import sys, threading, time, werkzeug.serving, server
 
 class SlowToEnd:
     def __del__(self, sleep=time.sleep):
         sleep(0.1)
 
-def serve(**options):
-    serving.set()
-    while True:
-        time.sleep(0.001)
+class Serving:
+    def log_startup(self):
+        pass
+
+    def serve_forever(self):
+        serving.set()
+        while True:
+            time.sleep(0.001)
 
 serving = threading.Event()
-server.app.run = serve
+werkzeug.serving.make_server = lambda *_, **__: Serving()
 sys.lingering = SlowToEnd()
 starting = threading.Thread(target=server._start_block, daemon=True)
 starting.start()

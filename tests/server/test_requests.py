@@ -1,10 +1,12 @@
 """What holds for every route: origins, bodies, envelopes, and requests side by side."""
 
 import concurrent.futures
+import http.client
 import json
 import threading
 
 import pytest
+import werkzeug.serving
 
 ALLOW_ORIGIN = "Access-Control-Allow-Origin"
 
@@ -69,6 +71,83 @@ def test_the_framework_answers_what_reaches_no_handler(client, pc, stored):
 def test_a_false_body_is_an_empty_object_whatever_its_type(client):
     for body in "null", "false", "0", '""', "[]", "{}":
         assert client.post("/api/lang", data=body, content_type="text/plain").json["data"] == {"lang": "zh-TW"}
+
+
+LIMIT = 1024 * 1024
+TOO_LARGE = (413, "Request body too large: the limit is 1048576 bytes")
+TOO_DEEP = (400, "Invalid body: it is nested more than 100 levels deep")
+
+
+def padded(guid, size):
+    """A body of the route's members, padded with blanks to `size` bytes."""
+    members = f'{{"guid": "{guid}", "profile": "stability", "lang": "en-US", "-RSS-": true}}'
+    return members + " " * (size - len(members))
+
+
+def nested(levels, innermost="1"):
+    return '{"guid": 1, "deep": ' + '{"a": ' * (levels - 1) + innermost + "}" * levels
+
+
+@pytest.mark.parametrize("path", MEMBERS)
+def test_a_body_too_large_or_too_deep_is_refused_before_any_work(client, core, pc, stored, guid, path):
+    core._save_user_settings({"kept": 1})
+    for body, refused in [
+        (padded(guid, LIMIT + 1), TOO_LARGE),
+        ("[" * 100_000 + "]" * 100_000 + " " * LIMIT, TOO_LARGE),
+        (nested(101), TOO_DEEP),
+        (nested(100, "[1]"), TOO_DEEP),
+        ("[" * 100_000, TOO_DEEP),
+    ]:
+        answer = client.post(path, data=body, headers={"Origin": "null"})
+        assert (answer.status_code, answer.json) == (refused[0], {"success": False, "message": refused[1]})
+        assert answer.headers["Access-Control-Allow-Origin"] == "null"
+    assert pc.commands() == [] and stored() == {"kept": 1}
+
+    # At the bounds themselves, the body reaches the route.
+    answer = client.post(path, data=padded(guid, LIMIT))
+    assert answer.status_code != 413
+    for body in nested(100), nested(100, "[]"), '{"deep": "' + "[" * 200 + '"}':
+        assert client.post(path, data=body).json != {"success": False, "message": TOO_DEEP[1]}
+
+
+@pytest.fixture
+def served(server):
+    """The application on a socket of the framework's threaded server, as the start block serves it."""
+    serving = werkzeug.serving.make_server("127.0.0.1", 0, server.app, threaded=True)
+    thread = threading.Thread(target=serving.serve_forever)
+    thread.start()
+    yield serving.port
+    serving.shutdown()
+    serving.server_close()
+    thread.join(120)
+
+
+def chunked_post(port, path, chunks):
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
+    try:
+        connection.request("POST", path, body=iter(chunks), encode_chunked=True)
+        answer = connection.getresponse()
+        return answer.status, json.loads(answer.read())
+    finally:
+        connection.close()
+
+
+def test_a_body_of_no_stated_length_is_read_only_up_to_the_bound(served, stored):
+    assert chunked_post(served, "/api/lang", [b'{"lang":', b' "en-US"}']) == (
+        200, {"success": True, "message": "OK", "data": {"lang": "en-US"}})
+    pieces = [b'{"-RSS-": true, "pad": "', b"x" * (LIMIT - 26), b'"}']
+    assert sum(map(len, pieces)) == LIMIT
+    assert chunked_post(served, "/api/settings/user", pieces)[0] == 200
+    assert stored()["-RSS-"] is True
+    assert chunked_post(served, "/api/settings/user", [b"[", b" " * LIMIT, b"]"]) == (
+        TOO_LARGE[0], {"success": False, "message": TOO_LARGE[1]})
+    assert stored()["-RSS-"] is True
+
+
+def test_a_body_at_the_settings_depth_is_stored_whole(client, core, stored):
+    body = '{"deep": ' + '{"a": ' * 98 + "[1]" + "}" * 99
+    assert client.post("/api/settings/user", data=body).status_code == 200
+    assert stored() == json.loads(body) and core._load_user_settings() == json.loads(body)
 
 
 def test_a_route_that_needs_an_adapter_asks_for_it_first(refusal, pc):

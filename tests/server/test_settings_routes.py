@@ -201,3 +201,16 @@ def test_a_file_that_another_program_is_still_writing_cannot_be_read_yet(player,
     saving_in_place()
     assert stored() == player
     assert api("/api/settings/user") == core._get_default_settings() | player
+
+
+def test_a_large_file_of_another_program_is_answered_and_kept_by_a_tuning(api, core, stored, guid):
+    many = {f"-KEY_{number}-": number for number in range(50_000)}
+    file = pathlib.Path(core.SETTINGS_FILE)
+    file.parent.mkdir(parents=True, exist_ok=True)
+    file.write_text(json.dumps({**many, "-RSS-": True}))
+
+    answered = api("/api/settings/user")
+    assert list(answered)[:48] == list(core._get_default_settings()) and answered["-RSS-"] is True
+    assert list(answered)[48:] == list(many)
+    api("/api/settings/apply-sliders", guid=guid, delay=70)
+    assert list(stored()) == [*many, "-RSS-", "-SLIDER_DELAY-", "-SLIDER_HITREG-", "active_profile"]

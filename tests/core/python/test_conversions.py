@@ -3,6 +3,7 @@
 import collections
 import fractions
 import inspect
+import json
 import math
 import pathlib
 
@@ -267,6 +268,25 @@ def test_settings_come_back_as_they_were_saved(core):
     assert core._save_user_settings({**settings, 7: (1,)}) is True
     assert core._update_user_settings({"鍵": {}, "new": 1}) is True
     assert repr(core._load_user_settings()) == repr({**settings, "鍵": {}, "7": [1], "new": 1})
+
+
+@pytest.mark.parametrize("count", [3, 40])
+def test_a_name_given_twice_loads_as_python_reads_it(core, tmp_path, count):
+    """Its first place, its last value, in a small object and in one whose names are hashed."""
+    text = "{" + ", ".join(f'"k{i}": {i}' for i in range(count)) + ', "k1": "again", "k0": {"a": 1, "a": 2}}'
+    (tmp_path / "KestrovaOptimizer").mkdir()
+    (tmp_path / "KestrovaOptimizer" / "user_settings.json").write_text(text)
+    loaded = core._load_user_settings()
+    assert list(loaded.items()) == list(json.loads(text).items())
+    assert list(loaded)[:2] == ["k0", "k1"] and loaded["k0"] == {"a": 2}
+
+
+def test_keys_of_one_text_are_written_as_python_writes_them(core, tmp_path):
+    settings = {1: "number", "1": "text", **{f"k{i}": i for i in range(10)}, None: 0, "null": 1}
+    assert core._save_user_settings(settings) is True
+    stored = (tmp_path / "KestrovaOptimizer" / "user_settings.json").read_bytes().decode()
+    assert stored == json.dumps(settings, indent=2, ensure_ascii=False).replace("\n", "\r\n")
+    assert core._load_user_settings() == json.loads(stored)
 
 
 def endless_list():
