@@ -8,6 +8,9 @@ namespace {
 
 constexpr int default_port = 5199;
 constexpr int highest_port = 65535;
+/// How long a connection may stay silent, between its requests or within one, before it is closed. A stop waits for the
+/// requests under way, so without it a client that connected and sent nothing would hold the stop for ever.
+constexpr double silence_limit_seconds = 2.0;
 
 [[noreturn]] void raise_error(PyObject* type, const py::object& value) {
     PyErr_SetObject(type, value.ptr());
@@ -36,9 +39,14 @@ py::int_ port_from_environment() {
 /// it cannot listen.
 py::object make_server(const Backend& backend, const py::int_& port) {
     try {
-        const py::object server =
-            py::module_::import("werkzeug.serving")
-                .attr("make_server")("127.0.0.1", port, backend.global("app"), "threaded"_a = true);
+        const py::module_ serving = py::module_::import("werkzeug.serving");
+        const py::object base = serving.attr("WSGIRequestHandler");
+        const py::object handler =
+            py::module_::import("builtins")
+                .attr("type")("RequestHandler", py::make_tuple(base),
+                              py::dict("timeout"_a = silence_limit_seconds, "__module__"_a = base.attr("__module__")));
+        const py::object server = serving.attr("make_server")("127.0.0.1", port, backend.global("app"),
+                                                              "threaded"_a = true, "request_handler"_a = handler);
         // So that closing it waits for every request that it began.
         server.attr("daemon_threads") = false;
         return server;

@@ -118,8 +118,8 @@ class Serving:
     def server_close(self):
         pass
 
-def make_server(host, port, app, **options):
-    print(server.port, host, port, app is server.app, options)
+def make_server(host, port, app, request_handler, **options):
+    print(server.port, host, port, app is server.app, options, request_handler.timeout)
     return Serving()
 
 werkzeug.serving.make_server = make_server
@@ -130,7 +130,7 @@ def test_the_start_block_reads_its_port(start, last_line):
     script = "import server" + SERVING + "server._start_block()"
     assert start(script).communicate(timeout=120)[0].splitlines()[-3:] == [
         "Kestrova Zuredader Backend starting on port 5199...",
-        "5199 127.0.0.1 5199 True {'threaded': True}",
+        "5199 127.0.0.1 5199 True {'threaded': True} 2.0",
         "served",
     ]
     assert start(script, KO_PORT=" 5200 ").communicate(timeout=120)[0].splitlines()[-2].startswith("5200 ")
@@ -232,6 +232,22 @@ print("the start block returned", flush=True)
     assert json.loads((tmp_path / "KestrovaOptimizer" / "user_settings.json").read_text())["active_profile"] == (
         "-PROFILE_STABILITY-")
     answers.shutdown()
+
+
+def test_a_connection_that_sends_nothing_does_not_hold_a_stop(start):
+    # As a browser's connection made ahead of its requests: it has begun no request, so the stop does not wait for it.
+    process = start("import server; server._start_block()", KO_PORT="0")
+    host, port = first_match(process, r"http://127\.0\.0\.1:\d+").removeprefix("http://").split(":")
+    with socket.create_connection((host, int(port)), timeout=60) as silent:
+        # The server takes its connections in the order they came, so once a later one is answered it has this one.
+        request = urllib.request.Request(f"http://{host}:{port}/api/lang", b'{"lang": "en-US"}')
+        urllib.request.build_opener(urllib.request.ProxyHandler({})).open(request, timeout=60).read()
+        process.send_signal(signal.SIGTERM)
+        try:
+            assert process.wait(timeout=60) == 0
+        except subprocess.TimeoutExpired:
+            pytest.fail("a connection that sent nothing held the stop for 60 s")
+        assert silent.recv(1) == b""
 
 
 def test_an_exit_waits_for_the_tuning_that_is_under_way(start):
