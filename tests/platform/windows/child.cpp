@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <fstream>
 #include <iostream>
 
 #include <fcntl.h>
@@ -70,6 +71,9 @@ int wmain(int count, wchar_t** arguments) {
     if (action == L"hang") hang(rest.at(0));
     if (action == L"save") save(rest.at(0));
     if (action == L"report") report(rest.at(0), {rest.begin() + 1, rest.end()});
+    if (action == L"append") {
+        std::ofstream(to_path(rest.at(0)), std::ios::binary | std::ios::app) << rest.at(1);
+    }
     if (action == L"signal") SetEvent(reinterpret_cast<HANDLE>(std::stoull(rest.at(0))));
     // "Café €" as code page 1252 has it; code page 437 reads "CafΘ Ç".
     if (action == L"western") std::cout << "Caf\xE9 \x80\r\n";
