@@ -12,6 +12,7 @@ void Keyboard::add_hotkey(const std::string& combination, std::function<void()> 
 
 void Keyboard::remove_all_hotkeys() {
     const std::scoped_lock lock(mutex_);
+    if (removal_refused_) throw std::runtime_error("The hot keys cannot be unregistered.");
     hotkeys_.clear();
 }
 
@@ -27,6 +28,11 @@ std::optional<std::string> Keyboard::read_hotkey(std::stop_token stop) {
 void Keyboard::take(const std::string& combination) {
     const std::scoped_lock lock(mutex_);
     taken_.insert(combination);
+}
+
+void Keyboard::refuse_removal() {
+    const std::scoped_lock lock(mutex_);
+    removal_refused_ = true;
 }
 
 void Keyboard::press(const std::string& combination) {

@@ -19,6 +19,8 @@ public:
 
     /// Another program holds this combination.
     void take(const std::string& combination);
+    /// From now on the registrations cannot be removed.
+    void refuse_removal();
     /// Runs the combination's callbacks on the calling thread.
     void press(const std::string& combination);
     /// What a waiting or coming `read_hotkey` gets; with nothing, it fails.
@@ -32,6 +34,7 @@ private:
     std::condition_variable_any answered_;
     std::vector<std::pair<std::string, std::function<void()>>> hotkeys_;
     std::set<std::string> taken_;
+    bool removal_refused_ = false;
     std::deque<std::optional<std::string>> captures_;
 };
 

@@ -111,19 +111,23 @@ std::optional<std::string> read_sharing(const std::filesystem::path& file, DWORD
         throw_error(error);
     }
     const KernelHandle owner(opened);
-    // Another process may write the file while it is read: then it is read again from the start.
-    std::string bytes;
-    for (int round = 0; round < 3; ++round) {
-        bytes = read_to_end(opened);
-        LARGE_INTEGER size{};
-        check(GetFileSizeEx(opened, &size));
-        if (std::cmp_equal(size.QuadPart, bytes.size())) break;
-        check(SetFilePointerEx(opened, {}, nullptr, FILE_BEGIN));
-    }
-    return bytes;
+    return read_whole(opened);
 }
 
 }  // namespace
+
+std::string read_whole(void* file, const std::function<void()>& after_read) {
+    std::string bytes;
+    for (int round = 0; round < 3; ++round) {
+        bytes = read_to_end(file);
+        if (after_read) after_read();
+        LARGE_INTEGER size{};
+        check(GetFileSizeEx(file, &size));
+        if (std::cmp_equal(size.QuadPart, bytes.size())) break;
+        check(SetFilePointerEx(file, {}, nullptr, FILE_BEGIN));
+    }
+    return bytes;
+}
 
 std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
     return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/system.h"
 
 namespace kestrova::windows {
@@ -39,6 +41,11 @@ public:
 /// The lock of `System::lock_file`: `LockFileEx` on a handle of its own, which Windows releases with the handle, also
 /// when the process is ended.
 std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience);
+
+/// All that an open file holds, from its start. While another process writes it, so that its size is no longer what
+/// was read, it is read again, three times in all. `after_read` runs after each read, before the size is asked.
+/// The handle is a HANDLE, which this header does not name, so that it can be included before <winsock2.h>.
+std::string read_whole(void* file, const std::function<void()>& after_read = {});
 
 /// Whether a process of that id runs. One that is there but refuses to be opened counts as running.
 bool process_runs(std::uint32_t id);

@@ -69,3 +69,24 @@ def test_the_setter_reports_what_netsh_did(pc, guid):
 def test_the_setter_needs_a_known_adapter(pc):
     assert enhancements.set_interface_mtu("{00000000-0000-0000-0000-000000000000}", 1492)[0] is False
     assert all(words[0] != "netsh" for words in pc.commands())
+
+
+def test_the_probe_pings_as_its_fixture_shows(core, monkeypatch, expect_fixture):
+    """Each ping of one probe on a path that takes 1492 bytes, losing the first packet of each size, with its time
+    limit, and the probe's answer."""
+    sizes, pings = [], []
+
+    def path_of_1492(words, limit):
+        pings.append(f"  {' '.join(words)} (time limit {limit} s)\n")
+        size = int(words[words.index("-l") + 1])
+        sizes.append(size)
+        if sizes.count(size) == 1:
+            return 1, b"Request timed out.", b""
+        return 0, ECHO if size + 28 <= 1492 else TOO_LARGE, b""
+
+    monkeypatch.setattr(core, "_run_command", path_of_1492)
+    mtu, log = enhancements.auto_detect_optimal_mtu("play.example")
+    text = ("The pings of one MTU probe of play.example, on a path that takes 1492 bytes and loses one packet of each "
+            "size:\n")
+    text += "".join(pings) + f"It answers {mtu}, with the log:\n" + "".join(f"  {line}\n" for line in log)
+    expect_fixture("tests/enhancements/fixtures/mtu_probe.txt", text)

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <fstream>
 #include <iostream>
 
 #include <fcntl.h>
@@ -70,7 +71,12 @@ int wmain(int count, wchar_t** arguments) {
     if (action == L"hang") hang(rest.at(0));
     if (action == L"save") save(rest.at(0));
     if (action == L"report") report(rest.at(0), {rest.begin() + 1, rest.end()});
+    if (action == L"append") {
+        std::ofstream(to_path(rest.at(0)), std::ios::binary | std::ios::app) << rest.at(1);
+    }
     if (action == L"signal") SetEvent(reinterpret_cast<HANDLE>(std::stoull(rest.at(0))));
+    // "Café €" as code page 1252 has it; code page 437 reads "CafΘ Ç".
+    if (action == L"western") std::cout << "Caf\xE9 \x80\r\n";
     if (action == L"big5") {
         std::cout << "\xB9\x77\xB3\x5D\xB9\x68\xB9\x44\r\nb\rc\n";
         std::cerr << "\xB9\x77\xB9 TTL=64\xB9";

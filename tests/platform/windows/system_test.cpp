@@ -129,6 +129,27 @@ TEST_F(RealSystem, ReadsAFileThatOthersHoldAndTellsAMissingOneApart) {
     EXPECT_THAT([&] { pc.system.read_shared(to_path(disk.path())); }, FailsAs(SystemError::Kind::refused));
 }
 
+// Another process appends to the file after the first two reads: the third sees it whole, and its size.
+TEST_F(RealSystem, AFileThatAWriterGrowsWhileItIsReadIsReadAgainUntilItHoldsStill) {
+    const std::string file = disk / "設定.json";
+    write_file(to_path(file), "{");
+    const auto opened = windows::own(CreateFileW(to_path(file).c_str(), GENERIC_READ,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                 OPEN_EXISTING, 0, nullptr));
+    const std::string child = to_text(windows::own_executable().parent_path() / "test_child.exe");
+    std::vector<std::string> appended{"}", "\n"};
+    int reads = 0;
+    const auto writer_grows_it = [&] {
+        ++reads;
+        if (appended.empty()) return;
+        ASSERT_EQ(pc.commands.run({child, "append", file, appended.front()}).status, 0U);
+        appended.erase(appended.begin());
+    };
+
+    EXPECT_EQ(windows::read_whole(opened.get(), writer_grows_it), "{}\n");
+    EXPECT_EQ(reads, 3);
+}
+
 TEST_F(RealSystem, ReadsAFileHeldStillOnlyWhileNoOtherHandleMayWriteIt) {
     const auto file = to_path(disk / "設定.json");
     EXPECT_EQ(pc.system.read_unless_being_written(file), std::nullopt);

@@ -13,4 +13,7 @@ constexpr int least_view_height = 240;
 /// What a line of scrolling moves: a wheel's notch moves the system's number of lines.
 constexpr int scroll_line = 24;
 
+/// Not a length: the choices that an open drop-down list shows at most; the rest scroll.
+constexpr int open_list_rows = 12;
+
 }  // namespace kestrova::windows::lengths

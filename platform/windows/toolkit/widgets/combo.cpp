@@ -6,6 +6,7 @@
 
 #include "platform/strings.h"
 #include "platform/windows/text.h"
+#include "platform/windows/toolkit/model/lengths.h"
 #include "platform/windows/toolkit/widgets/painted_control.h"
 #include "platform/windows/toolkit/widgets/widgets.h"
 
@@ -80,8 +81,7 @@ private:
 
     void place(Rect bounds) override {
         // The height that it is given is the one with the list open.
-        constexpr int most_rows = 12;
-        bounds.height += most_rows * static_cast<int>(send(CB_GETITEMHEIGHT));
+        bounds.height += lengths::open_list_rows * static_cast<int>(send(CB_GETITEMHEIGHT));
         Control::place(bounds);
     }
 

@@ -180,8 +180,10 @@ TEST(Look, IsAsItsFixtureHolds) {
         "  the widest text, past which it wraps: {}\n"
         "  the least height of a window's view, unless what it shows is less: {}\n"
         "  a line of scrolling: {}\n"
+        "  the choices that an open drop-down list shows at most, in rows: {}\n"
         "  how long a reader of events may be away before a click that waits for it is dropped: {} ms\n",
-        lengths::widest_text, lengths::least_view_height, lengths::scroll_line, EventQueue::patience.count());
+        lengths::widest_text, lengths::least_view_height, lengths::scroll_line, lengths::open_list_rows,
+        EventQueue::patience.count());
     expect_fixture("tests/platform/windows/toolkit/fixtures/look.txt", text);
 }
 
