@@ -342,14 +342,14 @@ TEST_F(SettingsTest, AFileThatAnotherProgramIsStillWritingIsWaitedForAndCannotBe
     ASSERT_EQ(load_settings(app).found, SettingsLoad::Found::unloadable);
     std::ofstream writer(to_path(file), std::ios::binary | std::ios::trunc);
     pc.console.clear();
-    EXPECT_EQ(load_settings(app).found, SettingsLoad::Found::unreadable);
+    EXPECT_EQ(load_settings(app).found, SettingsLoad::Found::still_being_written);
     EXPECT_THAT(pc.console.lines(), ElementsAre("載入設定失敗: another program is still writing the settings file"));
 
     writer << "{\"player\"" << std::flush;
     pc.console.clear();
     pc.system.state.lock()->journal.clear();
     const SettingsLoad load = load_settings(app);
-    EXPECT_EQ(load.found, SettingsLoad::Found::unreadable);
+    EXPECT_EQ(load.found, SettingsLoad::Found::still_being_written);
     EXPECT_THAT(pc.console.lines(), ElementsAre("載入設定失敗: another program is still writing the settings file"));
     EXPECT_THAT(waits(), testing::Ge(settings_read_patience / held_file_pause));
     EXPECT_FALSE(update_user_settings(app, [](Json& settings) { settings["mine"] = 1; }));
