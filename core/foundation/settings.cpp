@@ -81,8 +81,8 @@ public:
 /// What `read` gives, and while that is text that does not load, what it gives again after each pause, until two reads
 /// find the same bytes while no other program has the file open for writing: one that saves in place leaves the file
 /// empty or half written for a while. A file that is still being written at the end of `settings_read_patience` cannot
-/// be read yet, which throws StillBeingWritten; one that kept changing gives its last bytes. Bytes that did not load at the last such
-/// read are taken at once.
+/// be read yet, which throws StillBeingWritten; one that kept changing gives its last bytes. Bytes that did not load at
+/// the last such read are taken at once.
 template <class Read>
 std::optional<std::string> settled(Application& app, const std::string& file, const Read& read) {
     System& system = app.machine.system;

@@ -95,8 +95,8 @@ private:
 /// Loads, changes and saves in one transaction, so that no change of another thread or process of the program is lost.
 /// The save replaces the file only while it holds what the load read; when another program changed it in between, the
 /// update loads again and applies `change` to what it finds, up to `settings_update_attempts` loads. A load that could
-/// not read the file saves nothing, and gives false. `loaded`, when given, is called once after the first load, whatever
-/// it found. An error of `change` passes through, and nothing is saved.
+/// not read the file saves nothing, and gives false. `loaded`, when given, is called once after the first load,
+/// whatever it found. An error of `change` passes through, and nothing is saved.
 bool update_user_settings(Application& app, const std::function<void(Json&)>& change,
                           const std::function<void()>& loaded = {});
 

@@ -17,7 +17,8 @@ std::optional<SettingsTurns::Turn> SettingsTurns::take(System& system, const std
     }
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     try {
-        return Turn(std::move(in_process), system.lock_file(lock_file, std::max(turn_patience - spent, std::chrono::milliseconds{0})));
+        return Turn(std::move(in_process),
+                    system.lock_file(lock_file, std::max(turn_patience - spent, std::chrono::milliseconds{0})));
     } catch (const std::exception& error) {
         const auto* system_error = dynamic_cast<const SystemError*>(&error);
         failure = system_error != nullptr && system_error->code() == lock_violation_code
