@@ -3,12 +3,14 @@
 // What the settings store keeps for the length of the process: the program's turn to write the file, and the bytes of
 // the last file that did not load. Its functions are in settings.h; only they touch it.
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -53,24 +55,30 @@ public:
     /// A writer's turn. While it lives, no other thread or process of the program writes the file.
     class Turn {
     public:
-        Turn(Turn&&) noexcept = default;
+        Turn(Turn&& other) noexcept
+            : turns_(std::exchange(other.turns_, nullptr)), between_processes_(std::move(other.between_processes_)) {}
         Turn& operator=(Turn&&) = delete;
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
-        ~Turn() = default;
+        ~Turn() {
+            if (turns_ == nullptr) return;
+            // The processes' lock goes first, while the process still holds its own.
+            between_processes_.reset();
+            turns_->holder_ = std::thread::id();
+            turns_->writers_.unlock();
+        }
 
     private:
         friend class SettingsTurns;
-        Turn(std::unique_lock<std::timed_mutex> in_process, std::unique_ptr<FileLock> between_processes)
-            : in_process_(std::move(in_process)), between_processes_(std::move(between_processes)) {}
-        // Declared in this order, so that the processes' lock goes first, while the process still holds its own.
-        std::unique_lock<std::timed_mutex> in_process_;
+        Turn(SettingsTurns& turns, std::unique_ptr<FileLock> between_processes)
+            : turns_(&turns), between_processes_(std::move(between_processes)) {}
+        SettingsTurns* turns_;
         std::unique_ptr<FileLock> between_processes_;
     };
 
     /// Waits for the program's other writers, its other threads first and then its other processes, for
     /// `turn_patience` in all. Nothing then, or when the lock cannot be taken at all; what failed is in `failure`.
-    /// A thread that holds a turn and asks for another waits for itself, and gets none.
+    /// A thread that holds a turn and asks for another gets none, at once.
     std::optional<Turn> take(System& system, const std::filesystem::path& lock_file, std::string& failure);
 
     /// How long a writer waits for the others of the program.
@@ -78,6 +86,8 @@ public:
 
 private:
     std::timed_mutex writers_;
+    /// The thread that holds `writers_`, if any.
+    std::atomic<std::thread::id> holder_;
 };
 
 /// The bytes of the last settings file that did not load, and did not change while it was read again: a later load

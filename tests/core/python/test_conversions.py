@@ -304,6 +304,21 @@ def test_a_launchers_load_and_save_are_called_where_the_settings_folder_is_a_fil
     assert folder.read_text() == ""
 
 
+def test_a_save_within_an_update_that_holds_the_turn_fails_at_once(core, monkeypatch, capsys):
+    inner = []
+
+    def load_that_saves():
+        inner.append(core._save_user_settings({"inner": 1}))
+        return {"player": 1}
+
+    monkeypatch.setattr(core, "_load_user_settings", load_that_saves)
+    assert core._update_user_settings({"mine": 2}) is True
+    assert inner == [False]
+    assert "保存設定失敗: the settings file was to be saved again within a save of it" in capsys.readouterr().out
+    monkeypatch.undo()
+    assert core._load_user_settings() == {"player": 1, "mine": 2}
+
+
 def test_commands_for_the_backend(core, pc):
     pc.answer("ipconfig", 0, "superseded")
     pc.answer("ipconfig /all", 3, "預設閘道", b"\xff")
