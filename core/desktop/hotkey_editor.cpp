@@ -150,11 +150,7 @@ void open_hotkey_window(Application& app, const ui::Color& input_bg_color, const
     // ones.
     if (!app.hotkeys_load.lock()->holds_the_file()) load_hotkey_config(app);
     desktop::edit_hotkeys(app, input_bg_color, frame_bg_color);
-    if (!app.hotkeys_load.lock()->holds_the_file()) {
-        refuse_unread_save(app);
-    } else {
-        update_user_settings(app, [&](Json& settings) { put_hotkey_config(app, settings); });
-    }
+    update_user_settings_over(app, app.hotkeys_load.get(), [&](Json& settings) { put_hotkey_config(app, settings); });
     update_hotkey_listener(app, main_window);
 }
 

@@ -43,8 +43,8 @@ void on_restore_color(WindowState& state) {
 
 void on_open_hotkey_window(WindowState& state) {
     open_hotkey_window(state.app, INPUT_BG_COLOR, state.MAIN_BG_COLOR, state.window->poster());
-    // Bindings that rest on no read of the file do not replace the ones that the window read there.
-    if (state.app.hotkeys_load.lock()->holds_the_file()) put_hotkey_config(state.app, state.current_settings);
+    change_settings_over(state.app.hotkeys_load.get(), state.current_settings,
+                         [&](Json& settings) { put_hotkey_config(state.app, settings); });
 }
 
 void on_qos_switch(WindowState& state) {

@@ -74,8 +74,9 @@ struct Application {
 
     /// Held while the hotkeys are registered anew.
     std::timed_mutex listener_lock;
-    /// Every read and write of the settings file goes through it.
-    SettingsStore settings_store;
+    /// Every write of the settings file takes its turn here.
+    SettingsTurns settings_turns;
+    BrokenSettingsBytes broken_settings;
 
     /// Starts the copy that the installer has just installed. It uses the members above, so it stands last. A host that
     /// never destroys its Application joins it before the process ends.

@@ -61,8 +61,9 @@ std::optional<std::string> read_settings_file(Application& app, const std::strin
         held);
 }
 
-/// Whether another program has the file open for writing, as an editor or a sync tool that saves in place.
-bool being_written(Application& app, const std::string& file) {
+/// Whether a read that shares no writing is refused: another program has the file open for writing, as an editor or a
+/// sync tool that saves in place, or holds it otherwise.
+bool written_or_refused(Application& app, const std::string& file) {
     try {
         app.machine.system.read_unless_being_written(to_path(file));
         return false;
@@ -71,34 +72,39 @@ bool being_written(Application& app, const std::string& file) {
     }
 }
 
+/// What a load throws for a file that another program was still writing at the end of its patience.
+class StillBeingWritten : public std::runtime_error {
+public:
+    StillBeingWritten() : std::runtime_error("another program is still writing the settings file") {}
+};
+
 /// What `read` gives, and while that is text that does not load, what it gives again after each pause, until two reads
 /// find the same bytes while no other program has the file open for writing: one that saves in place leaves the file
 /// empty or half written for a while. A file that is still being written at the end of `settings_read_patience` cannot
-/// be read yet, which throws; one that kept changing gives its last bytes. Bytes that did not load at the last such
-/// read are taken at once.
+/// be read yet, which throws StillBeingWritten; one that kept changing gives its last bytes. Bytes that did not load at
+/// the last such read are taken at once.
 template <class Read>
 std::optional<std::string> settled(Application& app, const std::string& file, const Read& read) {
     System& system = app.machine.system;
-    SettingsStore& store = app.settings_store;
+    BrokenSettingsBytes& broken = app.broken_settings;
     std::optional<std::string> bytes = read();
     const auto deadline = system.now() + settings_read_patience;
     // Broken bytes seen before are taken at once, unless another program is writing them again, as an editor that
     // empties the file to save it in place.
-    const auto known_broken = [&] { return bytes == store.broken_bytes() && !being_written(app, file); };
+    const auto known_broken = [&] { return bytes == broken.get() && !written_or_refused(app, file); };
     while (bytes && !loads(*bytes) && !known_broken()) {
         if (system.now() >= deadline) {
-            if (being_written(app, file))
-                throw std::runtime_error("another program is still writing the settings file");
+            if (written_or_refused(app, file)) throw StillBeingWritten();
             // A writer that finished since the last read has written all its bytes by now.
             bytes = read();
             break;
         }
         system.pause_for_file(held_file_pause);
         // Asked before the read, not after it: a writer that finishes in between has then written all its bytes.
-        const bool written = being_written(app, file);
+        const bool written = written_or_refused(app, file);
         std::optional<std::string> again = read();
         if (again == bytes && !written) {
-            store.remember_broken(bytes);
+            broken.remember(bytes);
             break;
         }
         bytes = std::move(again);
@@ -106,36 +112,53 @@ std::optional<std::string> settled(Application& app, const std::string& file, co
     return bytes;
 }
 
-/// Copies a file that would load as empty beside it, before a save replaces it, and gives the copy's name.
-std::string keep_unloadable(Application& app, const std::string& file, const std::string& bytes) {
+/// A copy of a broken file that a save made, or found made already.
+struct BrokenCopy {
+    std::string name;
+    /// Whether this save made it, so that it goes again when the save does not replace the file after all.
+    bool made = false;
+};
+
+/// Copies a file that would load as empty beside it, before a save replaces it. A copy that holds the same bytes
+/// already, as one that a save killed before its rename left, is taken as it is.
+BrokenCopy keep_unloadable(Application& app, const std::string& file, const std::string& bytes) {
     const auto name = [&file](int n) { return broken_settings_copy(file, n); };
-    return place_contents(app.machine.system, name, most_broken_copies, bytes);
+    for (int n = 1; n <= most_broken_copies && path_exists(name(n)); ++n) {
+        try {
+            if (std::filesystem::is_regular_file(to_path(name(n))) && read_file(to_path(name(n))) == bytes)
+                return {.name = name(n)};
+        } catch (const std::exception&) {
+            // One that cannot be read is no copy of these bytes.
+        }
+    }
+    return {.name = place_contents(app.machine.system, name, most_broken_copies, bytes), .made = true};
 }
 
 enum class Commit { replaced, changed_since_load };
 
-/// The one place where the file is replaced, in the program's turn. Before each try of the rename the file is read
-/// again: with a `basis`, it is replaced only while it holds the bytes that the basis read; without one, whatever it
-/// holds. A file there that does not load is kept first, and the copy goes again when the file is not replaced after
-/// all, or loads by the time it is. One that cannot be read throws: a save must not destroy what it never saw.
-Commit commit_settings(Application& app, const std::string& text, const SettingsLoad* basis) {
+/// The one place where the file is replaced, in a writer's turn. Before each try of the rename the file is read again:
+/// with a `basis`, it is replaced only while it holds those bytes; without one, whatever it holds. A file there that
+/// does not load is kept first, and a copy made here goes again when the file is not replaced after all, or loads by
+/// the time it is. One that cannot be read throws: a save must not destroy what it never saw.
+Commit commit_settings(Application& app, const SettingsTurns::Turn& /*turn*/, const std::string& text,
+                       const std::optional<std::optional<std::string>>& basis) {
     const std::string file = app.folders.get().SETTINGS_FILE;
     // Copies of broken files that a killed save left half made.
     remove_abandoned_siblings(app.machine.system, broken_settings_copy(file, 1));
-    std::optional<std::string> copy;
+    std::optional<BrokenCopy> copy;
     std::optional<std::string> copied;
     const auto drop_copy = [&] {
         std::error_code ignored;
-        if (copy) std::filesystem::remove(to_path(*copy), ignored);
+        if (copy && copy->made) std::filesystem::remove(to_path(copy->name), ignored);
         copy.reset();
         copied.reset();
     };
     // Read while no other program writes the file: one that saves it in place holds it open, and is waited for.
     const auto read_unwritten = [&] { return app.machine.system.read_unless_being_written(to_path(file)); };
-    // Whether the file may be replaced now. On the way, what it holds is kept when it does not load.
-    const auto ready_to_replace = [&] {
+    // Whether the file holds what the rename may replace. On the way, what it holds is kept when it does not load.
+    const auto holds_what_may_be_replaced = [&] {
         const std::optional<std::string> bytes = basis ? read_unwritten() : settled(app, file, read_unwritten);
-        if (basis && bytes != basis->bytes) return false;
+        if (basis && bytes != *basis) return false;
         if (!bytes || loads(*bytes)) {
             drop_copy();
         } else if (bytes != copied) {
@@ -146,7 +169,7 @@ Commit commit_settings(Application& app, const std::string& text, const Settings
         return true;
     };
     try {
-        if (!replace_contents_while(app.machine.system, file, text, ready_to_replace)) {
+        if (!replace_contents_while(app.machine.system, file, text, holds_what_may_be_replaced)) {
             drop_copy();
             return Commit::changed_since_load;
         }
@@ -154,7 +177,7 @@ Commit commit_settings(Application& app, const std::string& text, const Settings
         drop_copy();
         throw;
     }
-    if (copy) app.machine.console.print("無法載入的設定檔案已保留為: " + *copy);
+    if (copy) app.machine.console.print("無法載入的設定檔案已保留為: " + copy->name);
     return Commit::replaced;
 }
 
@@ -172,30 +195,17 @@ void print_failure(Application& app, const std::string& prefix, const std::excep
     app.machine.console.print(prefix + text);
 }
 
-/// `commit_settings` with its lines: nothing when the file changed since `basis`, else whether it was saved.
-std::optional<bool> commit_and_report(Application& app, const Json& settings, const SettingsLoad* basis) {
-    try {
-        if (commit_settings(app, settings_text(settings), basis) == Commit::changed_since_load) return std::nullopt;
-    } catch (const std::exception& error) {
-        print_failure(app, "保存設定失敗: ", error);
-        return false;
-    }
-    app.machine.console.print("設定已保存到: " + app.folders.get().SETTINGS_FILE);
-    return true;
-}
-
-/// Makes the folder where it is missing. Only a failure's line is left to the caller.
-bool make_settings_dir(Application& app, bool say_failure) {
+/// Makes the folder where it is missing, and says so. A failure's text is left to the caller.
+std::optional<std::string> make_settings_dir(Application& app) {
     const std::string folder = app.folders.get().SETTINGS_DIR;
-    if (path_exists(folder)) return true;
+    if (path_exists(folder)) return std::nullopt;
     try {
         std::filesystem::create_directories(to_path(folder));
     } catch (const std::exception& error) {
-        if (say_failure) print_failure(app, "創建設定目錄失敗: ", error);
-        return false;
+        return error.what();
     }
     app.machine.console.print("已創建設定目錄: " + folder);
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -209,7 +219,9 @@ void print_save_failure(Application& app, const std::exception& error) {
 }
 
 bool _ensure_settings_dir(Application& app) {
-    return make_settings_dir(app, true);
+    const std::optional<std::string> failure = make_settings_dir(app);
+    if (failure) print_failure(app, "創建設定目錄失敗: ", std::runtime_error(*failure));
+    return !failure;
 }
 
 Json _get_default_settings() {
@@ -271,6 +283,9 @@ SettingsLoad load_settings(Application& app) {
     SettingsLoad load;
     try {
         load.bytes = settled(app, file, [&] { return read_settings_file(app, file); });
+    } catch (const StillBeingWritten& error) {
+        print_failure(app, "載入設定失敗: ", error);
+        return {.found = SettingsLoad::Found::still_being_written};
     } catch (const std::exception& error) {
         print_failure(app, "載入設定失敗: ", error);
         return {.found = SettingsLoad::Found::unreadable};
@@ -296,10 +311,10 @@ Json _load_user_settings(Application& app) {
 }
 
 bool _save_user_settings(Application& app, const Json& settings) {
-    const std::optional<SettingsStore::Turn> turn = take_settings_turn(app);
-    if (!turn) return false;
+    SettingsTransaction transaction(app);
+    transaction.replace(settings, SettingsTransaction::Expected::anything);
     // With no load to rest on, the file never counts as changed.
-    return commit_and_report(app, settings, nullptr).value_or(false);
+    return transaction.commit().value_or(false);
 }
 
 std::string broken_settings_copy(const std::string& settings_file, int n) {
@@ -308,12 +323,6 @@ std::string broken_settings_copy(const std::string& settings_file, int n) {
 
 std::string settings_lock_file(const std::string& settings_file) {
     return settings_file + ".lock";
-}
-
-std::optional<bool> save_over_load(Application& app, const Json& settings, const SettingsLoad& basis) {
-    const std::optional<SettingsStore::Turn> turn = take_settings_turn(app);
-    if (!turn) return false;
-    return commit_and_report(app, settings, &basis);
 }
 
 const char* found_name(SettingsLoad::Found found) {
@@ -325,34 +334,101 @@ const char* found_name(SettingsLoad::Found found) {
         case SettingsLoad::Found::unloadable:
             return "unloadable";
         case SettingsLoad::Found::unreadable:
+        case SettingsLoad::Found::still_being_written:
             return "unreadable";
     }
     return "unreadable";
 }
 
-bool update_in_turn(Application& app, const UpdateAttempt& attempt) {
-    // Without its folder no lock can stand beside the file, and there is no file to change. The tries then run as
-    // they are: each load and each save says in its own place that the folder could not be made.
-    const bool folder_there = make_settings_dir(app, false);
-    const std::optional<SettingsStore::Turn> turn = folder_there ? take_settings_turn(app) : std::nullopt;
-    if (folder_there && !turn) return false;
+SettingsTransaction::SettingsTransaction(Application& app) : app_(app) {
+    // The lock stands beside the file, in the folder.
+    if (const std::optional<std::string> failure = make_settings_dir(app)) {
+        folder_failure_ = *failure;
+        return;
+    }
+    const std::string folder = app.folders.get().SETTINGS_DIR;
+    std::error_code error;
+    if (!std::filesystem::is_directory(to_path(folder), error)) {
+        turn_failure_ = "the settings folder is no folder: " + folder;
+        return;
+    }
+    try {
+        const std::filesystem::path lock = to_path(settings_lock_file(app.folders.get().SETTINGS_FILE));
+        if (std::optional<SettingsTurns::Turn> turn = app.settings_turns.take(app.machine.system, lock, turn_failure_))
+            turn_.emplace(std::move(*turn));
+    } catch (const std::exception& failure) {
+        turn_failure_ = failure.what();
+    }
+}
+
+SettingsLoad SettingsTransaction::load() {
+    SettingsLoad load = load_settings(app_);
+    loaded_bytes_ = load.bytes;
+    return load;
+}
+
+void SettingsTransaction::replace(Json settings, Expected expected) {
+    settings_ = std::move(settings);
+    expected_ = expected;
+}
+
+bool SettingsTransaction::fail_without_turn() {
+    if (!folder_failure_.empty()) {
+        print_failure(app_, "創建設定目錄失敗: ", std::runtime_error(folder_failure_));
+    } else {
+        print_save_failure(app_, std::runtime_error(turn_failure_));
+    }
+    return false;
+}
+
+std::optional<bool> SettingsTransaction::commit() {
+    if (!turn_) return fail_without_turn();
+    std::optional<std::optional<std::string>> basis;
+    if (expected_ == Expected::the_loaded_bytes) basis = loaded_bytes_;
+    try {
+        if (commit_settings(app_, *turn_, settings_text(settings_), basis) == Commit::changed_since_load)
+            return std::nullopt;
+    } catch (const std::exception& error) {
+        abort();
+        print_save_failure(app_, error);
+        return false;
+    }
+    abort();
+    app_.machine.console.print("設定已保存到: " + app_.folders.get().SETTINGS_FILE);
+    return true;
+}
+
+bool SettingsTransaction::remove() {
+    if (!turn_) return fail_without_turn();
+    const std::string file = app_.folders.get().SETTINGS_FILE;
+    std::error_code error;
+    const bool removed = std::filesystem::remove(to_path(file), error) || !path_exists(file);
+    abort();
+    return removed;
+}
+
+bool update_user_settings(Application& app, const std::function<void(Json&)>& change,
+                          const std::function<void()>& loaded) {
+    SettingsTransaction transaction(app);
     for (int tries = 0; tries < settings_update_attempts; ++tries) {
-        if (const std::optional<bool> saved = attempt()) return *saved;
+        SettingsLoad load = transaction.load();
+        if (tries == 0 && loaded) loaded();
+        if (!load.was_read()) return refuse_unread_save(app);
+        change(load.settings);
+        transaction.replace(std::move(load.settings), SettingsTransaction::Expected::the_loaded_bytes);
+        if (const std::optional<bool> saved = transaction.commit()) return *saved;
     }
     print_save_failure(app, std::runtime_error("the settings file kept changing while it was saved"));
     return false;
 }
 
-bool update_user_settings(Application& app, const std::function<void(Json&)>& change,
-                          const std::function<void()>& loaded) {
-    bool first = true;
-    return update_in_turn(app, [&]() -> std::optional<bool> {
-        SettingsLoad load = load_settings(app);
-        if (std::exchange(first, false) && loaded) loaded();
-        if (load.found == SettingsLoad::Found::unreadable) return refuse_unread_save(app);
-        change(load.settings);
-        return save_over_load(app, load.settings, load);
-    });
+bool update_user_settings_over(Application& app, const SettingsLoad& basis, const std::function<void(Json&)>& change) {
+    if (!basis.holds_the_file()) return refuse_unread_save(app);
+    return update_user_settings(app, change);
+}
+
+void change_settings_over(const SettingsLoad& basis, Json& settings, const std::function<void(Json&)>& change) {
+    if (basis.holds_the_file()) change(settings);
 }
 
 bool replace_user_settings(Application& app, SettingsView& view, const Json& settings) {
@@ -369,29 +445,8 @@ bool replace_user_settings(Application& app, SettingsView& view, const Json& set
 }
 
 bool delete_user_settings(Application& app) {
-    const std::string file = app.folders.get().SETTINGS_FILE;
-    if (!path_exists(file)) return true;
-    const std::optional<SettingsStore::Turn> turn = take_settings_turn(app);
-    if (!turn) return false;
-    std::error_code error;
-    return std::filesystem::remove(to_path(file), error) || !path_exists(file);
-}
-
-std::optional<SettingsStore::Turn> take_settings_turn(Application& app) {
-    // The lock file stands in the folder.
-    if (!_ensure_settings_dir(app)) return std::nullopt;
-    std::string failure;
-    std::optional<SettingsStore::Turn> turn = [&]() -> std::optional<SettingsStore::Turn> {
-        try {
-            const std::filesystem::path lock = to_path(settings_lock_file(app.folders.get().SETTINGS_FILE));
-            return app.settings_store.take_turn(app.machine.system, lock, failure);
-        } catch (const std::exception& error) {
-            failure = error.what();
-            return std::nullopt;
-        }
-    }();
-    if (!turn) print_failure(app, "保存設定失敗: ", std::runtime_error(failure));
-    return turn;
+    if (!path_exists(app.folders.get().SETTINGS_FILE)) return true;
+    return SettingsTransaction(app).remove();
 }
 
 bool refuse_unread_save(Application& app) {

@@ -1,13 +1,16 @@
 #pragma once
 
-// What the settings store keeps for the length of the process. Its functions are in settings.h; only they touch it.
+// What the settings store keeps for the length of the process: the program's turn to write the file, and the bytes of
+// the last file that did not load. Its functions are in settings.h; only they touch it.
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +33,9 @@ struct SettingsLoad {
         unloadable,
         /// There, but refused, not a file or not readable: nothing that rests on this load replaces it.
         unreadable,
+        /// Another program still had it open for writing, half written, at the end of the load's patience: nothing
+        /// that rests on this load replaces it.
+        still_being_written,
     };
 
     /// Always an object; an empty one unless the file loaded.
@@ -38,59 +44,70 @@ struct SettingsLoad {
     /// What the file held; nothing when it was missing or could not be read.
     std::optional<std::string> bytes;
 
+    /// Whether the file's bytes were read, so that a save may rest on them.
+    bool was_read() const { return found != Found::unreadable && found != Found::still_being_written; }
     /// Whether the settings are what the file holds, so that a save of them keeps every key the player stored.
     bool holds_the_file() const { return found == Found::loaded || found == Found::missing; }
 };
 
-class SettingsStore {
+/// Which of the program's writers may write the settings file: within the process a mutex decides, between its
+/// processes the lock beside the file. One wait covers both.
+class SettingsTurns {
 public:
-    /// The program's turn to write the file. While one lives, no other thread or process of the program writes it: a
-    /// thread that holds it may take it again, and only the first takes the lock that the processes share.
+    /// A writer's turn. While it lives, no other thread or process of the program writes the file.
     class Turn {
     public:
-        Turn(Turn&& other) noexcept : store_(std::exchange(other.store_, nullptr)) {}
+        Turn(Turn&& other) noexcept
+            : turns_(std::exchange(other.turns_, nullptr)), between_processes_(std::move(other.between_processes_)) {}
         Turn& operator=(Turn&&) = delete;
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
         ~Turn() {
-            if (store_ == nullptr) return;
-            if (--store_->depth_ == 0) store_->shared_lock_.reset();
-            store_->writers_.unlock();
+            if (turns_ == nullptr) return;
+            // The processes' lock goes first, while the process still holds its own.
+            between_processes_.reset();
+            turns_->holder_ = std::thread::id();
+            turns_->writers_.unlock();
         }
 
     private:
-        friend class SettingsStore;
-        explicit Turn(SettingsStore& store) : store_(&store) {}
-        SettingsStore* store_;
+        friend class SettingsTurns;
+        Turn(SettingsTurns& turns, std::unique_ptr<FileLock> between_processes)
+            : turns_(&turns), between_processes_(std::move(between_processes)) {}
+        SettingsTurns* turns_;
+        std::unique_ptr<FileLock> between_processes_;
     };
 
-    /// Waits for the program's other writers, its other processes through `lock_file`, for `turn_patience`. Nothing
-    /// then, or when the lock cannot be taken at all; what failed is in `failure`.
-    std::optional<Turn> take_turn(System& system, const std::filesystem::path& lock_file, std::string& failure);
+    /// Waits for the program's other writers, its other threads first and then its other processes, for
+    /// `turn_patience` in all. Nothing then, or when the lock cannot be taken at all; what failed is in `failure`.
+    /// A thread that holds a turn and asks for another gets none, at once.
+    std::optional<Turn> take(System& system, const std::filesystem::path& lock_file, std::string& failure);
 
-    /// The bytes of the last settings file that did not load, and did not change while it was read again: a later load
-    /// that finds them takes them at once.
-    std::optional<std::string> broken_bytes() const {
-        const std::scoped_lock lock(cache_lock_);
-        return broken_bytes_;
+    /// How long a writer waits for the others of the program.
+    static constexpr std::chrono::milliseconds turn_patience{5000};
+
+private:
+    std::timed_mutex writers_;
+    /// The thread that holds `writers_`, if any.
+    std::atomic<std::thread::id> holder_;
+};
+
+/// The bytes of the last settings file that did not load, and did not change while it was read again: a later load
+/// that finds them takes them at once.
+class BrokenSettingsBytes {
+public:
+    std::optional<std::string> get() const {
+        const std::scoped_lock lock(lock_);
+        return bytes_;
     }
-    void remember_broken(std::optional<std::string> bytes) {
-        const std::scoped_lock lock(cache_lock_);
-        broken_bytes_ = std::move(bytes);
+    void remember(std::optional<std::string> bytes) {
+        const std::scoped_lock lock(lock_);
+        bytes_ = std::move(bytes);
     }
 
 private:
-    std::recursive_timed_mutex writers_;
-    /// Under `writers_`.
-    int depth_ = 0;
-    std::unique_ptr<FileLock> shared_lock_;
-
-    mutable std::mutex cache_lock_;
-    std::optional<std::string> broken_bytes_;
-
-public:
-    /// How long a writer waits for the others of the program.
-    static constexpr std::chrono::milliseconds turn_patience{5000};
+    mutable std::mutex lock_;
+    std::optional<std::string> bytes_;
 };
 
 }  // namespace kestrova

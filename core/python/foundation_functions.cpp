@@ -58,41 +58,56 @@ auto loading_with_outcome(Table& table, const py::object& own_load) {
 }
 
 /// Loads and saves with what the module binds now, so that a launcher's replacements hold for the backend's changes.
-/// A load of the engine's that could not read the file saves nothing. Where the engine both loaded and saves, the save
-/// rests on that load, and the update loads again while another program changes the file in between. All of it is one
-/// turn of the program's writers, taken without the interpreter lock, which a writer that holds the turn may need.
+/// Where both are the engine's, it is the engine's update. Otherwise a load of the engine's that could not read the
+/// file saves nothing; a save of the engine's is a whole one, in a transaction that holds the turn from before the
+/// launcher's load; a launcher's save is called with no turn held, since the engine writes nothing then.
 auto updating(Table& table, const py::object& own_load, const py::object& own_save) {
     return [&table, &own_load, &own_save](const py::dict& changes) -> py::object {
         Application& app = table.app;
-        std::optional<py::object> answer;
-        const auto attempt = [&]() -> std::optional<bool> {
-            py::object replaced;
-            const std::optional<SettingsLoad> load = engine_load(table, own_load, replaced);
-            if (load && load->found == SettingsLoad::Found::unreadable) {
-                return without_python([&] { return refuse_unread_save(app); });
-            }
-            const py::object settings = load ? to_python(load->settings) : replaced;
-            call(settings.attr("update"), changes);
-            const py::object save = table.module.attr("_save_user_settings");
-            if (!load || !save.is(own_save) || !py::isinstance<py::dict>(settings)) {
-                answer = call(save, settings);
-                return true;
-            }
-            Json stored;
+        const py::object load = table.module.attr("_load_user_settings");
+        const py::object save = table.module.attr("_save_user_settings");
+        if (load.is(own_load) && save.is(own_save)) {
+            Json changed;
             try {
-                stored = with_python([&] { return to_json(settings); });
+                changed = with_python([&] { return to_json(changes); });
             } catch (const std::exception& error) {
                 print_save_failure(app, error);
-                return false;
+                return py::bool_(false);
             }
-            return without_python([&] { return save_over_load(app, stored, *load); });
-        };
-        // The turn, taken here without the interpreter lock, is taken again at once by the update on this thread.
-        const std::optional<SettingsStore::Turn> turn = without_python([&] { return take_settings_turn(app); });
-        if (!turn) return py::bool_(false);
-        const bool saved = update_in_turn(app, attempt);
-        if (answer) return *answer;
-        return py::bool_(saved);
+            return py::bool_(without_python([&] {
+                return update_user_settings(app, [&](Json& settings) {
+                    for (const auto& [key, value] : changed.items()) {
+                        settings[key] = value;
+                    }
+                });
+            }));
+        }
+        if (load.is(own_load)) {
+            const SettingsLoad loaded = without_python([&] { return load_settings(app); });
+            if (!loaded.was_read()) return py::bool_(without_python([&] { return refuse_unread_save(app); }));
+            const py::object settings = to_python(loaded.settings);
+            call(settings.attr("update"), changes);
+            return call(save, settings);
+        }
+        std::optional<SettingsTransaction> transaction;
+        if (save.is(own_save)) without_python([&] { transaction.emplace(app); });
+        const py::object settings = call(load);
+        call(settings.attr("update"), changes);
+        if (!transaction || !py::isinstance<py::dict>(settings)) {
+            transaction.reset();
+            return call(save, settings);
+        }
+        Json stored;
+        try {
+            stored = with_python([&] { return to_json(settings); });
+        } catch (const std::exception& error) {
+            print_save_failure(app, error);
+            return py::bool_(false);
+        }
+        return py::bool_(without_python([&] {
+            transaction->replace(std::move(stored), SettingsTransaction::Expected::anything);
+            return transaction->commit().value_or(false);
+        }));
     };
 }
 

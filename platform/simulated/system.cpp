@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/files.h"
@@ -96,6 +97,15 @@ std::optional<std::string> System::read_unless_being_written(const std::filesyst
 
 std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
     check("lock_file");
+    {
+        const auto locked = state.lock();
+        const auto held = std::exchange(locked->lock_held_for, std::chrono::duration<double>(0));
+        if (held > patience) {
+            locked->clock += patience;
+            throw lock_violation();
+        }
+        locked->clock += held;
+    }
     // Another process of the host holds it: the wait for it is real.
     return on_host_disk([&] { return host_lock_file(file, patience); });
 }

@@ -37,6 +37,10 @@ public:
         int refused_creations = 0;
         int refused_replaces = 0;
 
+        /// How long another process of the program keeps the lock that `lock_file` takes, from the next such call on:
+        /// the call waits for it on the clock, and throws the lock's refusal when that is longer than its patience.
+        std::chrono::duration<double> lock_held_for{0};
+
         /// Called before each read of a file: as another program that changes the file between two reads of it.
         std::function<void()> before_read;
 

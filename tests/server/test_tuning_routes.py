@@ -125,7 +125,6 @@ def test_a_custom_plan_is_listed_and_run(api, core, pc, stored, calls, guid):
     assert stored() == {"active_profile": "custom"}
 
 
-
 def test_an_unknown_goal_is_planned_as_balanced(api, guid):
     balanced = api("/api/customize", guid=guid, goal="balanced")["plan"]
     for goal in "turbo", "Balanced", "", None, 5:

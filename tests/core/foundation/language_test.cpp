@@ -86,6 +86,24 @@ TEST_F(LanguageTest, TheInstallersChoiceIsAnnouncedWhereTheSettingsFolderCannotB
                              "偵測到首次啟動語言設定: zh-TW，正在儲存...", testing::StartsWith("創建設定目錄失敗: ")));
 }
 
+// A settings folder that is a plain file counts as there: the load finds no file in it, and the save fails, saying so.
+TEST_F(LanguageTest, TheInstallersChoiceIsAnnouncedWhereTheSettingsFolderIsAFile) {
+    const std::string folder = disk / "file";
+    write_file(to_path(folder), "");
+    app.folders.lock()->SETTINGS_DIR = folder;
+    app.folders.lock()->SETTINGS_FILE = join_path(folder, "user_settings.json");
+    pc.environment.set("KESTROVA_OPTIMIZER_LANG", "en-US");
+
+    init_app_lang(app);
+
+    EXPECT_EQ(app.APP_LANG.get(), "en-US");
+    EXPECT_THAT(pc.console.lines(),
+                testing::ElementsAre("設定檔案不存在，將使用預設值: " + join_path(folder, "user_settings.json"),
+                                     "偵測到首次啟動語言設定: en-US，正在儲存...",
+                                     "保存設定失敗: the settings folder is no folder: " + folder));
+    EXPECT_EQ(read_file(to_path(folder)), "");
+}
+
 TEST_F(LanguageTest, OtherwiseTheSavedLanguageDecidesAndThenTheLocale) {
     struct Case {
         Json saved;

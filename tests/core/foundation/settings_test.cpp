@@ -1,6 +1,7 @@
 #include "core/foundation/settings.h"
 
 #include <fstream>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -210,7 +211,7 @@ TEST_F(SettingsTest, AnUpdateWhoseFileChangedSinceItsLoadAppliesItsChangeToWhatI
         write_file(to_path(file), "{\"player\": 1, \"round\": " + std::to_string(++runs) + "}");
         settings["mine"] = 4;
     }));
-    EXPECT_EQ(runs, settings_update_attempts);
+    EXPECT_EQ(runs, 10);
     EXPECT_EQ(_load_user_settings(app), (Json{{"player", 1}, {"round", runs}}));
     EXPECT_THAT(pc.console.lines(), Contains("保存設定失敗: the settings file kept changing while it was saved"));
     EXPECT_EQ(entries(), 1U);
@@ -271,6 +272,118 @@ TEST_F(SettingsTest, ARefusedRenameIsTriedAgainForItsPatience) {
     hold(0);
     EXPECT_EQ(_load_user_settings(app), (Json{{"kept", false}}));
     EXPECT_EQ(entries(), 1U);
+}
+
+// What the program promises to wait for, on the simulated clock: another process of the program in its turn, a rename
+// refused, as while another process reads the file, and another program that saves between an update's load and its
+// save.
+TEST_F(SettingsTest, ASaveOutlastsShortWaitsAndFailsLongOnesWithTheirLine) {
+    using namespace std::chrono_literals;
+    const auto hold_the_turn = [&](std::chrono::duration<double> held) {
+        return [this, held] { pc.system.state.lock()->lock_held_for = held; };
+    };
+    const auto refuse_renames = [&](std::chrono::duration<double> refused) {
+        return [this, refused] {
+            const auto start = pc.system.now();
+            pc.system.state.lock()->before_read = [this, start, refused] {
+                const auto system = pc.system.state.lock();
+                system->refused_replaces = system->clock - start < refused ? 1 : 0;
+            };
+        };
+    };
+    const auto whole_save = [&] { return _save_user_settings(app, {{"mine", 2}}); };
+    const auto changed_meanwhile = [&](int times) {
+        return [this, times] {
+            int changes = 0;
+            return update_user_settings(app, [&](Json& settings) {
+                if (changes++ < times) write_file(to_path(file), "{\"other\": " + std::to_string(changes) + "}");
+                settings["mine"] = 2;
+            });
+        };
+    };
+    const auto deletion = [&] { return delete_user_settings(app); };
+    const std::string turn_held = "保存設定失敗: another process of this program kept the settings file for too long";
+    const std::string saved = "設定已保存到: " + file;
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::function<bool()> write;
+        bool written;
+        std::string line;
+    } cases[] = {
+        {"the turn held 4.9 s", hold_the_turn(4.9s), whole_save, true, saved},
+        {"the turn held 5.1 s", hold_the_turn(5.1s), whole_save, false, turn_held},
+        {"a deletion, the turn held 5.1 s", hold_the_turn(5.1s), deletion, false, turn_held},
+        {"a rename refused 0.9 s", refuse_renames(0.9s), whole_save, true, saved},
+        {"a rename refused 1.1 s", refuse_renames(1.1s), whole_save, false,
+         "保存設定失敗: [WinError 32] The process cannot access the file because it is being used by another process."},
+        {"the file changed 9 times", [] {}, changed_meanwhile(9), true, saved},
+        {"the file changed 11 times", [] {}, changed_meanwhile(11), false,
+         "保存設定失敗: the settings file kept changing while it was saved"},
+    };
+    for (const auto& [what, meanwhile, write, written, line] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(_save_user_settings(app, {{"player", 1}}));
+        const std::string before = stored();
+        meanwhile();
+        pc.console.clear();
+        EXPECT_EQ(write(), written);
+        {
+            const auto system = pc.system.state.lock();
+            system->before_read = nullptr;
+            system->refused_replaces = 0;
+            system->lock_held_for = {};
+        }
+        ASSERT_FALSE(pc.console.lines().empty());
+        EXPECT_EQ(pc.console.lines().back(), line);
+        if (!written) {
+            EXPECT_THAT(stored(), testing::AnyOf(before, StartsWith("{\"other\": ")));
+        }
+        EXPECT_EQ(entries(), 1U);
+    }
+}
+
+// The wait for the program's other threads and the wait for its other processes share one deadline.
+TEST_F(SettingsTest, OneDeadlineCoversTheWaitForTheTurnInTheProcessAndBetweenProcesses) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(_save_user_settings(app, {{"player", 1}}));
+    std::promise<void> taken;
+    const std::jthread holder([&] {
+        const SettingsTransaction transaction(app);
+        taken.set_value();
+        std::this_thread::sleep_for(500ms);
+    });
+    taken.get_future().wait();
+    // Another process then holds the lock for less than the whole patience, but for more than is left of it.
+    pc.system.state.lock()->lock_held_for = 4.8s;
+    pc.console.clear();
+    EXPECT_FALSE(_save_user_settings(app, {{"mine", 2}}));
+    EXPECT_THAT(pc.console.lines(),
+                ElementsAre("保存設定失敗: another process of this program kept the settings file for too long"));
+    EXPECT_EQ(_load_user_settings(app), (Json{{"player", 1}}));
+}
+
+// A save that was killed after it kept its copy of a broken file, and before its rename, leaves the copy beside the
+// file that it did not replace. The next save finds those bytes kept already.
+TEST_F(SettingsTest, ABrokenFilesBytesAreKeptOnce) {
+    _ensure_settings_dir(app);
+    const std::string broken = "{\"player\": 1,";
+    write_file(to_path(file), broken);
+    write_file(to_path(broken_settings_copy(file, 1)), broken);
+
+    // A save that fails leaves the copy that it did not make.
+    pc.system.state.lock()->broken = {"replace_file"};
+    EXPECT_FALSE(_save_user_settings(app, {{"mine", 1}}));
+    pc.system.state.lock()->broken.clear();
+    EXPECT_EQ(kept_copy(), broken);
+
+    pc.console.clear();
+    EXPECT_TRUE(_save_user_settings(app, {{"mine", 2}}));
+    EXPECT_THAT(pc.console.lines(),
+                ElementsAre("無法載入的設定檔案已保留為: " + broken_settings_copy(file, 1), "設定已保存到: " + file));
+    EXPECT_EQ(kept_copy(), broken);
+    EXPECT_EQ(kept_copy(2), std::nullopt);
+    EXPECT_EQ(entries(), 2U);
 }
 
 TEST_F(SettingsTest, AMissingFileIsNotReadAgain) {
@@ -342,14 +455,14 @@ TEST_F(SettingsTest, AFileThatAnotherProgramIsStillWritingIsWaitedForAndCannotBe
     ASSERT_EQ(load_settings(app).found, SettingsLoad::Found::unloadable);
     std::ofstream writer(to_path(file), std::ios::binary | std::ios::trunc);
     pc.console.clear();
-    EXPECT_EQ(load_settings(app).found, SettingsLoad::Found::unreadable);
+    EXPECT_EQ(load_settings(app).found, SettingsLoad::Found::still_being_written);
     EXPECT_THAT(pc.console.lines(), ElementsAre("載入設定失敗: another program is still writing the settings file"));
 
     writer << "{\"player\"" << std::flush;
     pc.console.clear();
     pc.system.state.lock()->journal.clear();
     const SettingsLoad load = load_settings(app);
-    EXPECT_EQ(load.found, SettingsLoad::Found::unreadable);
+    EXPECT_EQ(load.found, SettingsLoad::Found::still_being_written);
     EXPECT_THAT(pc.console.lines(), ElementsAre("載入設定失敗: another program is still writing the settings file"));
     EXPECT_THAT(waits(), testing::Ge(settings_read_patience / held_file_pause));
     EXPECT_FALSE(update_user_settings(app, [](Json& settings) { settings["mine"] = 1; }));

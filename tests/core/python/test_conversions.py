@@ -304,6 +304,41 @@ def test_what_has_no_json_form_is_a_failed_save(core, capsys, value):
     assert core._load_user_settings() == {"kept": 1}
 
 
+def test_a_launchers_load_and_save_are_called_where_the_settings_folder_is_a_file(core, tmp_path, monkeypatch, capsys):
+    folder = tmp_path / "file"
+    folder.write_text("")
+    core.SETTINGS_DIR, core.SETTINGS_FILE = str(folder), str(folder / "user_settings.json")
+    calls = []
+    with monkeypatch.context() as replaced:
+        replaced.setattr(core, "_load_user_settings", lambda: calls.append("load") or {"player": 1})
+        replaced.setattr(core, "_save_user_settings", lambda settings: calls.append(("save", settings)) or True)
+        assert core._update_user_settings({"mine": 2}) is True
+    assert calls == ["load", ("save", {"player": 1, "mine": 2})]
+
+    # The engine's own save fails, and says why.
+    capsys.readouterr()
+    assert core._update_user_settings({"mine": 2}) is False
+    assert capsys.readouterr().out.splitlines() == [
+        f"設定檔案不存在，將使用預設值: {folder / 'user_settings.json'}",
+        f"保存設定失敗: the settings folder is no folder: {folder}"]
+    assert folder.read_text() == ""
+
+
+def test_a_save_within_an_update_that_holds_the_turn_fails_at_once(core, monkeypatch, capsys):
+    inner = []
+
+    def load_that_saves():
+        inner.append(core._save_user_settings({"inner": 1}))
+        return {"player": 1}
+
+    monkeypatch.setattr(core, "_load_user_settings", load_that_saves)
+    assert core._update_user_settings({"mine": 2}) is True
+    assert inner == [False]
+    assert "保存設定失敗: the settings file was to be saved again within a save of it" in capsys.readouterr().out
+    monkeypatch.undo()
+    assert core._load_user_settings() == {"player": 1, "mine": 2}
+
+
 def test_commands_for_the_backend(core, pc):
     pc.answer("ipconfig", 0, "superseded")
     pc.answer("ipconfig /all", 3, "預設閘道", b"\xff")

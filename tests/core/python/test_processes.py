@@ -3,6 +3,7 @@
 Each writer is a process of its own on the real disk, started with the folder of the test as its APPDATA.
 """
 
+import concurrent.futures
 import json
 import os
 import select
@@ -32,6 +33,30 @@ for count in range(updates):
     if scanner and count % 4 == 0:
         core._simulated_pc.hold_files(1, 1)
     if not core._update_user_settings({name: count}):
+        failed += 1
+    elif core._load_user_settings().get(name) != count:
+        overwritten += 1
+print(json.dumps({"failed": failed, "overwritten": overwritten}))
+"""
+
+# As the window does: loads, changes its own key, and saves the whole of it, again and again beside the updaters. After
+# each save answered as saved it reads the file back: the updaters may not undo a whole save that was answered so.
+WHOLE_SAVER = """
+import json, os, pathlib, sys, time
+import core
+name, saves, others = sys.argv[1], int(sys.argv[2]), sys.argv[4:]
+folder = pathlib.Path(os.environ["APPDATA"])
+(folder / f"{name}.ready").touch()
+deadline = time.monotonic() + 60
+while not all((folder / f"{other}.ready").exists() for other in others):
+    if time.monotonic() > deadline:
+        sys.exit("the other writers did not start")
+    time.sleep(0.001)
+failed = overwritten = 0
+for count in range(saves):
+    settings = core._load_user_settings()
+    settings[name] = count
+    if not core._save_user_settings(settings):
         failed += 1
     elif core._load_user_settings().get(name) != count:
         overwritten += 1
@@ -107,6 +132,33 @@ def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core,
                 writer.kill()
                 writer.communicate(timeout=30)
     assert stored(core) == player | {name: updates - 1 for name in names}
+
+
+def test_whole_saves_beside_updates_are_never_undone_and_the_updates_never_fail(core, tmp_path):
+    player = {"hotkeys": {"profile_stability": "f9"}, "APP_LANG": "en-US"}
+    core._save_user_settings(player)
+    rounds = 300
+    roles = {"window": WHOLE_SAVER, "backend": UPDATER, "module": UPDATER}
+    writers = {name: start(tmp_path, source, name, str(rounds), "none", *(other for other in roles if other != name))
+               for name, source in roles.items()}
+    try:
+        # Each is read all along: one whose output is not read would stop in its turn, and hold up the others.
+        with concurrent.futures.ThreadPoolExecutor(len(writers)) as pool:
+            outputs = {name: pool.submit(writer.communicate, timeout=240) for name, writer in writers.items()}
+        results = {}
+        for name, writer in writers.items():
+            out, err = outputs[name].result()
+            assert writer.returncode == 0, f"{name}: {err}"
+            results[name] = json.loads(out.splitlines()[-1])
+    finally:
+        for writer in writers.values():
+            if writer.poll() is None:
+                writer.kill()
+                writer.communicate(timeout=30)
+    # The last whole save over a good load wins, so an update may be undone by the window; never the other way round.
+    assert results["window"] == {"failed": 0, "overwritten": 0}
+    assert results["backend"]["failed"] == results["module"]["failed"] == 0
+    assert stored(core)["window"] == rounds - 1
 
 
 def test_a_writer_that_is_killed_in_its_turn_leaves_no_lock(core, tmp_path, capsys):
