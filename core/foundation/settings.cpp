@@ -349,7 +349,7 @@ SettingsTransaction::SettingsTransaction(Application& app) : app_(app) {
     const std::string folder = app.folders.get().SETTINGS_DIR;
     std::error_code error;
     if (!std::filesystem::is_directory(to_path(folder), error)) {
-        turn_failure_ = "the settings folder is no folder: " + folder;
+        turn_failure_ = "the settings folder is not a folder: " + folder;
         return;
     }
     try {

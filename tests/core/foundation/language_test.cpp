@@ -100,7 +100,7 @@ TEST_F(LanguageTest, TheInstallersChoiceIsAnnouncedWhereTheSettingsFolderIsAFile
     EXPECT_THAT(pc.console.lines(),
                 testing::ElementsAre("設定檔案不存在，將使用預設值: " + join_path(folder, "user_settings.json"),
                                      "偵測到首次啟動語言設定: en-US，正在儲存...",
-                                     "保存設定失敗: the settings folder is no folder: " + folder));
+                                     "保存設定失敗: the settings folder is not a folder: " + folder));
     EXPECT_EQ(read_file(to_path(folder)), "");
 }
 

@@ -156,8 +156,8 @@ const std::vector<Road::Row>& Road::roads() {
              road.store(some_settings);
              road.pc.console.clear();
              road.pc.system.state.lock()->refused_reads = 1'000'000;
-             const SettingsLoad load = load_settings(road.app);
-             return answers(fmt::format("{}", save_over_load(road.app, some_settings, load).value_or(false)));
+             return answers(
+                 fmt::format("{}", update_user_settings(road.app, [](Json& settings) { settings["-ECN-"] = true; })));
          }},
         {"Another process of the program keeps the settings' lock past the patience",
          [](Road& road) {

@@ -320,7 +320,7 @@ def test_a_launchers_load_and_save_are_called_where_the_settings_folder_is_a_fil
     assert core._update_user_settings({"mine": 2}) is False
     assert capsys.readouterr().out.splitlines() == [
         f"設定檔案不存在，將使用預設值: {folder / 'user_settings.json'}",
-        f"保存設定失敗: the settings folder is no folder: {folder}"]
+        f"保存設定失敗: the settings folder is not a folder: {folder}"]
     assert folder.read_text() == ""
 
 
