@@ -9,7 +9,7 @@ from contextlib import closing, contextmanager
 from pathlib import Path
 from statistics import median
 
-from bench.screen import Screen
+from tests.program.screen import Screen
 from bench.table import Row, ratio_row
 from tests.program.driver import BUILD, EXECUTABLE, new_pc, wait_for
 
