@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 import subprocess
 import time
 from collections import defaultdict
@@ -82,6 +83,17 @@ def test_key_press_swaps_the_profile_and_closing_waits_for_a_swap(pc):
 def test_chinese_windows_gets_a_chinese_program(pc):
     open_program(pc)
     assert pc.window(REPORT).button("極限低延遲")
+
+
+def test_the_window_starts_without_the_shell_and_sockets(pc):
+    """They are loaded only for the installer, the command line's arguments and a name to resolve."""
+    pc.start(KESTROVA_OPTIMIZER_MODE="NORMAL", WINEDEBUG="+pid,+loaddll")
+    pc.window(REPORT)
+    loads = re.findall(r'^(\w+):\w+:trace:loaddll:\w+ Loaded L"(?:.*\\)?([^"\\]+)"', pc.output(), re.MULTILINE)
+    ours = next(process for process, name in loads if name == EXECUTABLE.name)
+    libraries = {name.lower() for process, name in loads if process == ours}
+    assert {"user32.dll", "comctl32.dll"} <= libraries
+    assert not libraries & {"shell32.dll", "shlwapi.dll", "shcore.dll", "ws2_32.dll"}
 
 
 def steady_pixels(screen, bounds):
