@@ -9,9 +9,9 @@ from contextlib import closing, contextmanager
 from pathlib import Path
 from statistics import median
 
-from tests.program.screen import Screen
 from bench.table import Row, ratio_row
 from tests.program.driver import BUILD, EXECUTABLE, new_pc, wait_for
+from tests.program.screen import Screen
 
 BARE_WINDOW = BUILD / "bench" / "bare_window.exe"
 # Of the first profile button, so the program counts as painted only once its controls are.

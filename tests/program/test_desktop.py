@@ -90,7 +90,8 @@ def test_the_window_starts_without_the_shell_and_sockets(pc):
     pc.start(KESTROVA_OPTIMIZER_MODE="NORMAL", WINEDEBUG="+pid,+loaddll")
     pc.window(REPORT)
     loads = re.findall(r'^(\w+):\w+:trace:loaddll:\w+ Loaded L"(?:.*\\)?([^"\\]+)"', pc.output(), re.MULTILINE)
-    ours = next(process for process, name in loads if name == EXECUTABLE.name)
+    ours = next((process for process, name in loads if name == EXECUTABLE.name), None)
+    assert ours, f"the log shows no start of {EXECUTABLE.name} among {len(loads)} loads"
     libraries = {name.lower() for process, name in loads if process == ours}
     assert {"user32.dll", "comctl32.dll"} <= libraries
     assert not libraries & {"shell32.dll", "shlwapi.dll", "shcore.dll", "ws2_32.dll"}
