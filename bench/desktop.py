@@ -2,21 +2,25 @@
 
 import json
 import os
+import re
+import subprocess
 import time
 from contextlib import closing, contextmanager
 from pathlib import Path
 from statistics import median
 
-from bench.screen import Screen
 from bench.table import Row, ratio_row
 from tests.program.driver import BUILD, EXECUTABLE, new_pc, wait_for
+from tests.program.screen import Screen
 
 BARE_WINDOW = BUILD / "bench" / "bare_window.exe"
 # Of the first profile button, so the program counts as painted only once its controls are.
 PAINTED_COLOR = 0x4571EC
-STARTS, PROFILES = 9, 7
+STARTS, PROFILES, COUNTED_STARTS = 9, 7, 3
 SETTLING_SECONDS, IDLE_SECONDS = 3, 5
-EXTRA_MEMORY_LIMIT_MIB = 15
+EXTRA_MEMORY_LIMIT_MIB = 12.5
+# A request in the trace of Wine's server, as distinct from its reply, "0024: open_key() = 0 { ... }".
+SERVER_REQUEST = re.compile(rb"^[0-9a-f]{4,}: \w+\( ", re.MULTILINE)
 
 
 @contextmanager
@@ -61,7 +65,7 @@ def window_rows(pc, screen):
     programs = (EXECUTABLE, BARE_WINDOW)
     starts = [[first_paint(pc, screen, program) for program in programs] for _ in range(1 + STARTS)]
     paint, bare_paint = map(median, zip(*starts[1:]))  # The first start also warms Wine up.
-    yield ratio_row("First paint", paint, "a bare window", bare_paint, 2.5)
+    yield ratio_row("First paint", paint, "a bare window", bare_paint, 1.6)
 
     yield broken_settings_row(pc, screen)
 
@@ -90,6 +94,41 @@ def broken_settings_row(pc, screen):
     return ratio_row("First paint on settings with a byte order mark", broken, "settings that load", loading, 1.2)
 
 
+def server_requests(pc, screen, trace, program):
+    """How many requests Wine's server had from every process between the program's start and its first paint."""
+    wait_for("a quiet server", lambda: quiet(trace))
+    begun = trace.stat().st_size
+    with painted(pc, screen, program):
+        painted_at = trace.stat().st_size
+    with trace.open("rb") as file:
+        file.seek(begun)
+        return len(SERVER_REQUEST.findall(file.read(painted_at - begun)))
+
+
+def quiet(trace, seconds=0.5):
+    size = trace.stat().st_size
+    time.sleep(seconds)
+    return trace.stat().st_size == size
+
+
+def requests_row(pc, screen):
+    """A count that a busy machine does not move. The server is started anew to trace every request, so this comes
+    after the timed figures, which the trace would slow."""
+    trace = pc.drive_c.parent / "server.trace"
+    pc.run("wineserver", "--kill")
+    with trace.open("wb") as output:
+        subprocess.run(["wineserver", "--persistent=60", "--debug=1"], env=pc.environment, stderr=output, check=True,
+                       timeout=60)
+    programs = (EXECUTABLE, BARE_WINDOW)
+    for program in programs:  # The first window also starts the desktop's process again.
+        first_paint(pc, screen, program)
+    counts = [[server_requests(pc, screen, trace, program) for program in programs] for _ in range(COUNTED_STARTS)]
+    requests, bare_requests = map(median, zip(*counts))
+    ratio = requests / bare_requests
+    return Row("Requests of Wine's server to the first paint", f"{requests:.0f}", f"{bare_requests:.0f}, a bare window",
+               f"{ratio:.2f} x", "at most 2.5 x", ratio <= 2.5)
+
+
 def profile_row(pc):
     lines = [pc.run("wine", BUILD / "bench" / "profile_bench.exe") for _ in range(PROFILES)]
     profile, bare = (median(map(float, seconds)) * 1000 for seconds in zip(*map(str.split, lines)))
@@ -103,3 +142,4 @@ def rows():
         pc.run("xdotool", "mousemove", 0, 0)
         yield from window_rows(pc, screen)
         yield profile_row(pc)
+        yield requests_row(pc, screen)

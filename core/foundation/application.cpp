@@ -10,7 +10,7 @@ Application::Application(Machine& tuned, ui::Toolkit& windows, Keyboard* keys,
       toolkit(windows),
       keyboard(keys),
       program(std::move(describe_program)),
-      folders(find_folders(machine, program())) {
+      folders(find_folders_without_the_shell(machine, program())) {
     load_private_font(machine, folders.get().FONT_FILE);
 }
 

@@ -50,7 +50,7 @@ using HotkeyConfig = std::vector<std::pair<std::string, std::string>>;
 
 /// The state that a process keeps for as long as it runs. Its host makes one, from the platform of its choice.
 struct Application {
-    /// Works out the folders and registers the private font; nothing is written.
+    /// Works out the folders but the shell's, and registers the private font; nothing is written.
     Application(Machine& tuned, ui::Toolkit& windows, Keyboard* keys, std::function<Program()> describe_program);
 
     Machine& machine;
@@ -59,7 +59,11 @@ struct Application {
     Keyboard* const keyboard;
     const std::function<Program()> program;
 
+    /// The shell's folders (the desktops and the Start menus) are empty in it until `folders_with_shell` is called:
+    /// loading the shell would slow every start of the window, which needs none of them.
     Synchronized<Folders> folders;
+    /// Whether `folders` holds the shell's folders. Read and written under the lock of `folders`.
+    bool shell_folders_found = false;
     /// Whether `keyboard` may be used.
     Synchronized<bool> KEYBOARD_AVAILABLE{keyboard != nullptr};
     Synchronized<std::string> APP_LANG{"zh-TW"};

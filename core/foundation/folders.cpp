@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "core/foundation/constants.h"
 #include "platform/files.h"
 
@@ -17,6 +19,24 @@ std::string settings_folder(Machine& machine) {
     return join_path(app_data ? *app_data : to_text(std::filesystem::current_path()), "KestrovaOptimizer");
 }
 
+void add_shell_folders(Folders& folders, Machine& machine) {
+    std::optional<std::string> desktop = get_special_folder_path(machine, CSIDL_COMMON_DESKTOPDIRECTORY);
+    std::optional<std::string> start_menu = get_special_folder_path(machine, CSIDL_COMMON_PROGRAMS);
+    if (!desktop) {
+        desktop = folder_from(machine, "PUBLIC", R"(C:\Users\Public)", "Desktop");
+        machine.console.print("Warning: SHGetFolderPathW failed for Desktop, using fallback.");
+    }
+    if (!start_menu) {
+        start_menu =
+            folder_from(machine, "ALLUSERSPROFILE", R"(C:\ProgramData)", R"(Microsoft\Windows\Start Menu\Programs)");
+        machine.console.print("Warning: SHGetFolderPathW failed for Start Menu, using fallback.");
+    }
+    folders.ALL_USERS_DESKTOP = *desktop;
+    folders.ALL_USERS_START_MENU = *start_menu;
+    folders.DESKTOP_DIR = *desktop;
+    folders.START_MENU_DIR = join_path(*start_menu, "Kestrova Zuredader");
+}
+
 }  // namespace
 
 std::optional<std::string> get_special_folder_path(Machine& machine, int csidl) {
@@ -29,28 +49,25 @@ std::optional<std::string> get_special_folder_path(Machine& machine, int csidl) 
 }
 
 Folders find_folders(Machine& machine, const Program& program) {
-    std::optional<std::string> desktop = get_special_folder_path(machine, CSIDL_COMMON_DESKTOPDIRECTORY);
-    std::optional<std::string> start_menu = get_special_folder_path(machine, CSIDL_COMMON_PROGRAMS);
-    if (!desktop) {
-        desktop = folder_from(machine, "PUBLIC", R"(C:\Users\Public)", "Desktop");
-        machine.console.print("Warning: SHGetFolderPathW failed for Desktop, using fallback.");
-    }
-    if (!start_menu) {
-        start_menu =
-            folder_from(machine, "ALLUSERSPROFILE", R"(C:\ProgramData)", R"(Microsoft\Windows\Start Menu\Programs)");
-        machine.console.print("Warning: SHGetFolderPathW failed for Start Menu, using fallback.");
-    }
+    Folders folders = find_folders_without_the_shell(machine, program);
+    add_shell_folders(folders, machine);
+    return folders;
+}
+
+Folders find_folders_without_the_shell(Machine& machine, const Program& program) {
     const std::string settings = settings_folder(machine);
     return {
         .INSTALL_DIR = folder_from(machine, "PROGRAMFILES", R"(C:\Program Files)", "KestrovaOptimizer"),
-        .ALL_USERS_DESKTOP = *desktop,
-        .ALL_USERS_START_MENU = *start_menu,
-        .DESKTOP_DIR = *desktop,
-        .START_MENU_DIR = join_path(*start_menu, "Kestrova Zuredader"),
         .SETTINGS_DIR = settings,
         .SETTINGS_FILE = join_path(settings, "user_settings.json"),
         .FONT_FILE = _resource_path(program, {"fonts", "Gen-Jyuu-Gothic-P-Heavy-2.ttf"}),
     };
+}
+
+Folders folders_with_shell(Application& app) {
+    const auto folders = app.folders.lock();
+    if (!std::exchange(app.shell_folders_found, true)) add_shell_folders(*folders, app.machine);
+    return *folders;
 }
 
 std::string _resource_path(const Program& program, const std::vector<std::string>& parts) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/foundation/folders.h"
 #include "core/foundation/language.h"
 #include "core/foundation/rights.h"
 #include "core/foundation/scripting.h"
@@ -66,7 +67,7 @@ void register_installed_copy(Machine& machine, const std::string& install_path, 
 
 void install_into(Application& app, const std::string& install_path, const ui::Values& values) {
     Machine& machine = app.machine;
-    const Folders folders = app.folders.get();
+    const Folders folders = folders_with_shell(app);
     const std::string target_exe_path = join_path(install_path, product::app_exe_name);
 
     announce_stage(app, "installer.creating_dirs");

@@ -1,5 +1,6 @@
 #include "core/installer/uninstallation.h"
 
+#include "core/foundation/folders.h"
 #include "core/installer/cleaning.h"
 #include "core/installer/installer_mode.h"
 #include "core/installer/registration.h"
@@ -21,7 +22,7 @@ std::optional<std::string> own_installation_folder(Application& app) {
 /// Gives a line for each removal that failed.
 std::vector<std::string> remove_keys_and_shortcuts(Application& app) {
     std::vector<std::string> failures = unregister_app(app.machine);
-    const Folders folders = app.folders.get();
+    const Folders folders = folders_with_shell(app);
     try {
         remove_folder(app.machine, folders.START_MENU_DIR);
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #include "core/python/host.h"
 
+#include "core/foundation/folders.h"
+
 namespace kestrova::python {
 namespace {
 
@@ -71,6 +73,8 @@ Host::Host(py::handle core)
       app(pc.machine, *toolkit, &keyboard, [core] { return with_python([core] { return describe_program(core); }); }),
       table(core, app, pc.before_use) {
     app.KEYBOARD_AVAILABLE.set(!core.attr("keyboard").is_none());
+    // The module's folders are its constants, all of them there from its import.
+    folders_with_shell(app);
 }
 
 void Host::run_desktop(const std::function<void()>& part) {

@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <string_view>
+
 #include "platform/strings.h"
 #include "platform/windows/handles.h"
 #include "platform/windows/text.h"
@@ -24,6 +26,14 @@ std::string quoted_word(const std::string& word) {
     return quoted.append(backslashes, '\\') + '"';
 }
 
+bool has_arguments(std::wstring_view line) {
+    // The program's name ends at the quote that closes it, or else at the first blank, as the shell splits it.
+    const bool quoted = line.starts_with(L'"');
+    const std::size_t end = quoted ? line.find(L'"', 1) : line.find_first_of(L" \t");
+    if (end == line.npos) return false;
+    return line.find_first_not_of(L" \t", end + (quoted ? 1 : 0)) != line.npos;
+}
+
 }  // namespace
 
 std::string command_line(const Words& words) {
@@ -35,8 +45,12 @@ std::string command_line(const Words& words) {
 }
 
 Words own_arguments() {
+    // The shell's library, which splits the line, is loaded only when there is something to split.
+    const wchar_t* const line = GetCommandLineW();
+    if (!has_arguments(line)) return {};
+    const auto split = system_function<decltype(CommandLineToArgvW)>(L"shell32.dll", "CommandLineToArgvW");
     int count = 0;
-    const Owner<wchar_t**, LocalFree> words(check(CommandLineToArgvW(GetCommandLineW(), &count)));
+    const Owner<wchar_t**, LocalFree> words(check(split(line, &count)));
     Words arguments;
     for (int index = 1; index < count; ++index) {
         arguments.push_back(narrow(words.get()[index]));

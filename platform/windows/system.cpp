@@ -23,12 +23,18 @@ bool call_timer_period(const char* function, std::uint32_t milliseconds) {
     return system_function<UINT WINAPI(UINT)>(L"winmm.dll", function)(milliseconds) == 0;
 }
 
+/// Winsock is loaded only for a name to resolve, which few runs need.
+template <class Function>
+Function* winsock_function(const char* name) {
+    return system_function<Function>(L"ws2_32.dll", name);
+}
+
 struct WinsockUse {
     WinsockUse() {
         WSADATA unused;
-        check_status(WSAStartup(MAKEWORD(2, 2), &unused));
+        check_status(winsock_function<decltype(WSAStartup)>("WSAStartup")(MAKEWORD(2, 2), &unused));
     }
-    ~WinsockUse() { WSACleanup(); }
+    ~WinsockUse() { winsock_function<decltype(WSACleanup)>("WSACleanup")(); }
     WinsockUse(const WinsockUse&) = delete;
     WinsockUse& operator=(const WinsockUse&) = delete;
 };
@@ -36,7 +42,14 @@ struct WinsockUse {
 std::string address_text(const ADDRINFOW& entry) {
     std::array<wchar_t, INET_ADDRSTRLEN> text{};
     in_addr address = reinterpret_cast<const sockaddr_in*>(entry.ai_addr)->sin_addr;
-    return narrow(check(InetNtopW(AF_INET, &address, text.data(), text.size())));
+    const auto to_text = winsock_function<decltype(InetNtopW)>("InetNtopW");
+    return narrow(check(to_text(AF_INET, &address, text.data(), text.size())));
+}
+
+/// The shell's library is loaded at its first use: the window's start needs none of it.
+template <class Function>
+Function* shell_function(const char* name) {
+    return system_function<Function>(L"shell32.dll", name);
 }
 
 void flush(const std::filesystem::path& file) {
@@ -60,7 +73,8 @@ std::string read_to_end(HANDLE file) {
 
 std::optional<std::string> System::special_folder(int csidl) {
     std::array<wchar_t, MAX_PATH> path{};
-    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path.data()) != S_OK) return std::nullopt;
+    const auto folder_path = shell_function<decltype(SHGetFolderPathW)>("SHGetFolderPathW");
+    if (folder_path(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path.data()) != S_OK) return std::nullopt;
     return narrow(path.data());
 }
 
@@ -75,7 +89,7 @@ void System::add_font(const std::string& file, std::uint32_t flags) {
 }
 
 void System::notify_shell() {
-    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    shell_function<decltype(SHChangeNotify)>("SHChangeNotify")(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
 void System::create_file(const std::filesystem::path& file, std::string_view bytes) {
@@ -184,11 +198,20 @@ bool System::is_link(const std::filesystem::path& path) {
 }
 
 bool System::is_admin() {
-    return IsUserAnAdmin();
+    // As the shell answers it: whether the token holds the Administrators group enabled, which a token that UAC
+    // filtered holds only for denying.
+    SID_IDENTIFIER_AUTHORITY authority = SECURITY_NT_AUTHORITY;
+    PSID administrators = nullptr;
+    check(AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
+                                   0, &administrators));
+    const Owner<PSID, FreeSid> owner(administrators);
+    BOOL member = FALSE;
+    check(CheckTokenMembership(nullptr, administrators, &member));
+    return member != FALSE;
 }
 
 void System::start_elevated(const std::string& program, const std::vector<std::string>& arguments) {
-    start_elevated_through(&ShellExecuteW, program, arguments);
+    start_elevated_through(shell_function<decltype(ShellExecuteW)>("ShellExecuteW"), program, arguments);
 }
 
 bool System::begin_timer_period(std::uint32_t milliseconds) {
@@ -243,8 +266,10 @@ std::vector<std::string> System::resolve_ipv4(const std::string& host) {
     const WinsockUse winsock;
     const ADDRINFOW hints{.ai_family = AF_INET};
     ADDRINFOW* found = nullptr;
-    check_status(GetAddrInfoW(widen_whole(host).c_str(), nullptr, &hints, &found));
-    const Owner<ADDRINFOW*, FreeAddrInfoW> owner(found);
+    check_status(
+        winsock_function<decltype(GetAddrInfoW)>("GetAddrInfoW")(widen_whole(host).c_str(), nullptr, &hints, &found));
+    const auto free_addresses = winsock_function<decltype(FreeAddrInfoW)>("FreeAddrInfoW");
+    const std::unique_ptr<ADDRINFOW, decltype(free_addresses)> owner(found, free_addresses);
     std::vector<std::string> addresses;
     for (const ADDRINFOW* entry = found; entry != nullptr; entry = entry->ai_next) {
         addresses.push_back(address_text(*entry));

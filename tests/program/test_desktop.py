@@ -2,11 +2,16 @@
 
 import json
 import os
+import re
 import subprocess
+import time
+from collections import defaultdict
+from contextlib import closing
 
 import pytest
 
 from tests.program.driver import EXECUTABLE, PATIENCE, ROOT, wait_for
+from tests.program.screen import Screen
 
 INTERFACE = r"HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\{6B2F1C40-8D3A-4E57-9A10-3C5D7E9F1A2B}"
 REPORT = "Nagle (TcpNoDelay)"
@@ -78,6 +83,53 @@ def test_key_press_swaps_the_profile_and_closing_waits_for_a_swap(pc):
 def test_chinese_windows_gets_a_chinese_program(pc):
     open_program(pc)
     assert pc.window(REPORT).button("極限低延遲")
+
+
+def test_the_window_starts_without_the_shell_and_sockets(pc):
+    """They are loaded only for the installer, the command line's arguments and a name to resolve."""
+    pc.start(KESTROVA_OPTIMIZER_MODE="NORMAL", WINEDEBUG="+pid,+loaddll")
+    pc.window(REPORT)
+    loads = re.findall(r'^(\w+):\w+:trace:loaddll:\w+ Loaded L"(?:.*\\)?([^"\\]+)"', pc.output(), re.MULTILINE)
+    ours = next((process for process, name in loads if name == EXECUTABLE.name), None)
+    assert ours, f"the log shows no start of {EXECUTABLE.name} among {len(loads)} loads"
+    libraries = {name.lower() for process, name in loads if process == ours}
+    assert {"user32.dll", "comctl32.dll"} <= libraries
+    assert not libraries & {"shell32.dll", "shlwapi.dll", "shcore.dll", "ws2_32.dll"}
+
+
+def steady_pixels(screen, bounds):
+    """The window as the screen shows it, once two looks a moment apart agree."""
+    looks = [screen.pixels(*bounds)]
+
+    def steady():
+        time.sleep(0.3)
+        looks.append(screen.pixels(*bounds))
+        return looks[-1] == looks[-2]
+
+    wait_for("the window to stop changing", steady)
+    return looks[-1]
+
+
+@pytest.mark.parametrize("wine_options", [[], ["--chinese"]])
+def test_each_tab_looks_the_same_when_it_is_first_made_and_when_it_comes_back(pc):
+    open_program(pc)
+    window = pc.window(REPORT)
+    left, top, right, bottom = window.of_kind("SysTabControl32")[0].bounds
+    # A tab chosen by a key shows the focus, and one chosen by the pointer does not: keys choose them all.
+    pc.run("xdotool", "mousemove", left + 12, (top + bottom) // 2, "click", 1, "mousemove", 0, 0)
+    looks, chosen = defaultdict(list), 0
+    with closing(Screen(pc.environment["DISPLAY"])) as screen:
+        steady_pixels(screen, window.bounds)
+        for key in ["Right", "Left"] + ["Right"] * 4 + ["Left"] * 4 + ["Right"] * 4:
+            pc.run("xdotool", "key", key)
+            chosen += 1 if key == "Right" else -1
+            looks[chosen].append(steady_pixels(screen, window.bounds))
+    assert sorted(looks) == [0, 1, 2, 3, 4]
+    for tab, (first, *later) in looks.items():
+        assert later, f"tab {tab} came back no more"
+        for again in later:
+            differing = sum(a != b for a, b in zip(first, again))
+            assert again == first, f"tab {tab} showed {differing} other pixels when it came back"
 
 
 def test_error_that_leaves_main_gives_a_failure_status():

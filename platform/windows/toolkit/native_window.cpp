@@ -1,6 +1,6 @@
 #include "platform/windows/toolkit/native_window.h"
 
-#include <commctrl.h>
+#include <utility>
 
 namespace kestrova::windows {
 namespace {
@@ -34,27 +34,41 @@ Rect NativeWindow::client_rect() const {
 }
 
 LRESULT NativeWindow::standard(const Message& message) {
-    return DefSubclassProc(hwnd(), message.id, message.wparam, message.lparam);
+    return CallWindowProcW(original_, hwnd(), message.id, message.wparam, message.lparam);
 }
 
 NativeWindow::Handling::Handling(NativeWindow& window, EventQueue& events) : window_(window), events_(events) {
-    check(SetWindowSubclass(window_.hwnd(), procedure, 0, reinterpret_cast<DWORD_PTR>(this)));
+    const HWND handle = window_.hwnd();
+    if (!window_.original_) {
+        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&window_));
+        const auto ours = reinterpret_cast<LONG_PTR>(&NativeWindow::procedure);
+        window_.original_ = reinterpret_cast<WNDPROC>(check(SetWindowLongPtrW(handle, GWLP_WNDPROC, ours)));
+    }
+    window_.handling_ = this;
 }
 
 NativeWindow::Handling::~Handling() {
-    RemoveWindowSubclass(window_.hwnd(), procedure, 0);
+    window_.handling_ = nullptr;
+    // Under a later subclasser ours stays in its chain and passes every message on.
+    const HWND handle = window_.hwnd();
+    if (GetWindowLongPtrW(handle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&NativeWindow::procedure)) return;
+    SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(std::exchange(window_.original_, nullptr)));
+    SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
 }
 
-LRESULT CALLBACK NativeWindow::Handling::procedure(HWND, UINT id, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                                   DWORD_PTR self) {
-    const auto& handling = *reinterpret_cast<Handling*>(self);
+LRESULT CALLBACK NativeWindow::procedure(HWND window, UINT id, WPARAM wparam, LPARAM lparam) {
+    auto* const owner = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!owner) return DefWindowProcW(window, id, wparam, lparam);
+    NativeWindow& self = *owner;
     const Message message{id, wparam, lparam};
-    try {
-        if (const Answer answer = handling.window_.handle(message)) return *answer;
-    } catch (...) {
-        handling.events_.fail(std::current_exception());
+    if (const Handling* handling = self.handling_) {
+        try {
+            if (const Answer answer = self.handle(message)) return *answer;
+        } catch (...) {
+            handling->events_.fail(std::current_exception());
+        }
     }
-    return handling.window_.standard(message);
+    return self.standard(message);
 }
 
 }  // namespace kestrova::windows

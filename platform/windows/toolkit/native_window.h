@@ -35,6 +35,9 @@ struct Message {
 using Answer = std::optional<LRESULT>;
 
 /// Owns one window. It receives the window's messages for as long as a `Handling` of it lives.
+///
+/// The window's procedure is replaced by ours, which finds the object in `GWLP_USERDATA`: comctl32's subclassing would
+/// look its data up with a property on every message, and under Wine each look-up is a round trip to the server.
 class NativeWindow {
 public:
     struct Creation {
@@ -57,7 +60,7 @@ public:
         Handling& operator=(const Handling&) = delete;
 
     private:
-        static LRESULT CALLBACK procedure(HWND, UINT id, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR self);
+        friend class NativeWindow;
 
         NativeWindow& window_;
         EventQueue& events_;
@@ -90,6 +93,12 @@ private:
         }
     }
 
+    static LRESULT CALLBACK procedure(HWND window, UINT id, WPARAM wparam, LPARAM lparam);
+
+    /// What the window ran before ours. A subclasser that came after us may still call ours once the handling ended,
+    /// up to the window's end, so this outlives the handling and is destroyed after the window.
+    WNDPROC original_ = nullptr;
+    const Handling* handling_ = nullptr;
     const Owner<HWND, DestroyWindow> window_;
 };
 

@@ -3,11 +3,91 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
 #include "platform/windows/toolkit/widgets/widgets.h"
 
 namespace kestrova::windows {
+
+/// An element of a page that has not been shown yet. Its box, its value and its updates are those of its control,
+/// which is made when the page is first shown, with every update since.
+class UnmadeElement final : public Widget {
+public:
+    using Definition = std::variant<ui::Checkbox, ui::Input, ui::Text>;
+    using Maker = std::function<Control&(const ui::Element&)>;
+
+    /// Nothing for an element whose control is made at once: one of another kind, or a field with a line break,
+    /// which a line of input keeps in its own way.
+    static std::optional<Definition> stand_in_for(const ui::Element& element) {
+        if (const auto* box = std::get_if<ui::Checkbox>(&element)) return *box;
+        if (const auto* text = std::get_if<ui::Text>(&element)) return *text;
+        const auto* input = std::get_if<ui::Input>(&element);
+        if (input && !has_line_break(input->default_text)) return *input;
+        return std::nullopt;
+    }
+
+    UnmadeElement(Site site, Definition definition, Maker make)
+        : site_(site), definition_(std::move(definition)), make_(std::move(make)) {}
+
+    bool made() const { return made_ != nullptr; }
+    const std::string& key() const {
+        return std::visit([](const auto& definition) -> const std::string& { return definition.key; }, definition_);
+    }
+
+    std::optional<ui::Value> value() const {
+        if (const auto* box = std::get_if<ui::Checkbox>(&definition_)) return box->checked;
+        if (const auto* input = std::get_if<ui::Input>(&definition_)) return input->default_text;
+        return std::nullopt;
+    }
+
+    /// True when its box changed. Throws for a value of the wrong type, as its control does.
+    bool update(const ui::Update& update) {
+        const Extent before = box().minimum;
+        if (update.value) std::visit([&](auto& definition) { take(definition, *update.value); }, definition_);
+        if (update.disabled) disabled_ = update.disabled;
+        if (const auto* input = std::get_if<ui::Input>(&definition_); input && has_line_break(input->default_text))
+            make();
+        return box().minimum != before;
+    }
+
+    Box box() override {
+        if (made_) return made_->box();
+        Box box = std::visit([&](const auto& definition) { return unmade_box(site_, definition); }, definition_);
+        box.place = [this](Rect bounds) { bounds_ = bounds; };
+        return box;
+    }
+
+    void show(bool shown) override {
+        if (shown && !made_) make();
+        if (made_) made_->show(shown);
+    }
+
+private:
+    static bool has_line_break(const std::string& text) { return text.find_first_of("\r\n") != text.npos; }
+
+    static void take(ui::Checkbox& box, const ui::Value& value) { box.checked = std::get<bool>(value); }
+    static void take(ui::Input& input, const ui::Value& value) { input.default_text = std::get<std::string>(value); }
+    static void take(ui::Text& text, const ui::Value& value) { text.text = std::get<std::string>(value); }
+
+    void make() {
+        made_ = &make_(std::visit([](const auto& definition) { return ui::Element(definition); }, definition_));
+        if (disabled_) made_->update({.disabled = disabled_});
+        if (const Box box = made_->box(); box.place && bounds_) box.place(*bounds_);
+    }
+
+    const Site site_;
+    Definition definition_;
+    const Maker make_;
+    std::optional<bool> disabled_;
+    std::optional<Rect> bounds_;
+    Control* made_ = nullptr;
+};
+
 namespace {
+
+[[noreturn]] void throw_no_element(const std::string& key) {
+    throw std::invalid_argument("No element has the key '" + key + "'");
+}
 
 /// The control that a notification comes from; null for any other message.
 HWND sender_of(const Message& message) {
@@ -37,7 +117,7 @@ Panel::Panel(HWND parent, const ui::Layout& layout, const Theme& theme, EventQue
         update(key, {.value = text});
         control_named(key).report_change();
     };
-    page_ = make_page(layout, theme.colors.background);
+    page_ = make_page(layout, theme.colors.background, false);
     handlings_.emplace_back(*this, events);
     for (Control* control : controls_) {
         handlings_.emplace_back(*control, events);
@@ -65,11 +145,25 @@ ui::Values Panel::values() const {
         if (control->key().empty()) continue;
         if (auto value = control->value()) values[control->key()] = std::move(*value);
     }
+    for (const UnmadeElement* element : unmade_) {
+        if (element->made() || element->key().empty()) continue;
+        if (auto value = element->value()) values[element->key()] = std::move(*value);
+    }
     return values;
 }
 
 bool Panel::update(const std::string& key, const ui::Update& update) {
-    Control& control = control_named(key);
+    Control* const found = find_control(key);
+    if (!found) {
+        const auto unmade = std::ranges::find_if(unmade_, [&](const UnmadeElement* element) {
+            return !element->made() && !key.empty() && element->key() == key;
+        });
+        if (unmade == unmade_.end()) throw_no_element(key);
+        if (!(*unmade)->update(update)) return false;
+        collect_boxes();
+        return true;
+    }
+    Control& control = *found;
     // A disabled control would take the keyboard with it, and its neighbour would be pressed by keys not meant for it.
     if (update.disabled == true && GetFocus() == control.hwnd()) {
         focus_lender_ = control.hwnd();
@@ -105,21 +199,47 @@ void Panel::paint(Canvas& canvas) const {
     }
 }
 
-Page Panel::make_page(const ui::Layout& layout, Rgb background) {
+Page Panel::make_page(const ui::Layout& layout, Rgb background, bool shown_later) {
     Page page;
     for (const ui::Row& row : layout) {
         auto& widgets = page.rows.emplace_back();
         for (const ui::Element& element : row) {
-            widgets.push_back(add(element, background));
+            auto definition = shown_later ? UnmadeElement::stand_in_for(element) : std::nullopt;
+            if (!definition) {
+                widgets.push_back(add(element, background));
+                continue;
+            }
+            const auto make = [this, background, order = next_order_++](const ui::Element& made) -> Control& {
+                return make_later(made, background, order);
+            };
+            auto& unmade = widgets_.emplace_back(
+                std::make_unique<UnmadeElement>(Site{surface_, background}, std::move(*definition), make));
+            unmade_.push_back(static_cast<UnmadeElement*>(unmade.get()));
+            widgets.push_back(unmade.get());
         }
     }
     return page;
 }
 
 Widget* Panel::add(const ui::Element& element, Rgb background) {
+    return add_in_order(element, background, next_order_++);
+}
+
+Control& Panel::make_later(const ui::Element& element, Rgb background, int order) {
+    auto& control = dynamic_cast<Control&>(*add_in_order(element, background, order));
+    handlings_.emplace_back(control, surface_.events);
+    control.measure();
+    // The Tab key follows the order of the windows, so it takes its place after the control before it.
+    const auto place = std::ranges::find(controls_, &control);
+    const HWND before = place == controls_.begin() ? HWND_TOP : (*std::prev(place))->hwnd();
+    SetWindowPos(control.hwnd(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    return control;
+}
+
+Widget* Panel::add_in_order(const ui::Element& element, Rgb background, int order) {
     const Site site{surface_, background};
     const PageMaker page_maker = std::bind_front(&Panel::make_page, this);
-    const auto widgets_before = std::ssize(widgets_), controls_before = std::ssize(controls_);
+    const auto widgets_before = std::ssize(widgets_);
 
     std::unique_ptr<Widget> widget = std::visit(
         [&](const auto& definition) {
@@ -132,7 +252,12 @@ Widget* Panel::add(const ui::Element& element, Rgb background) {
         element);
 
     Widget* added = widgets_.insert(widgets_.begin() + widgets_before, std::move(widget))->get();
-    if (auto* control = dynamic_cast<Control*>(added)) controls_.insert(controls_.begin() + controls_before, control);
+    if (auto* control = dynamic_cast<Control*>(added)) {
+        // A container comes before what it holds, which took later places.
+        const auto place = std::ranges::upper_bound(orders_, order) - orders_.begin();
+        orders_.insert(orders_.begin() + place, order);
+        controls_.insert(controls_.begin() + place, control);
+    }
     return added;
 }
 
@@ -149,10 +274,15 @@ void Panel::collect_boxes() {
     root_ = {.pages = {page_.boxes()}, .padding = surface_.metrics.scale(all_round(margins.x, margins.y))};
 }
 
-Control& Panel::control_named(const std::string& key) const {
+Control* Panel::find_control(const std::string& key) const {
     const auto control = std::ranges::find(controls_, key, &Control::key);
-    if (key.empty() || control == controls_.end()) throw std::invalid_argument("No element has the key '" + key + "'");
-    return **control;
+    return key.empty() || control == controls_.end() ? nullptr : *control;
+}
+
+Control& Panel::control_named(const std::string& key) const {
+    Control* const control = find_control(key);
+    if (!control) throw_no_element(key);
+    return *control;
 }
 
 }  // namespace kestrova::windows

@@ -10,6 +10,8 @@
 
 namespace kestrova::windows {
 
+class UnmadeElement;
+
 /// The inside of a window: the parent of all its controls, as large as they need, whatever part of it can be seen.
 class Panel final : public NativeWindow {
 public:
@@ -22,6 +24,7 @@ public:
     void set_dpi(UINT dpi);
     const Metrics& metrics() const { return surface_.metrics; }
 
+    /// Those of the elements of pages not shown yet too, whose windows are made only when first shown.
     ui::Values values() const;
     /// True when the element needs other room than before. Throws for a key that names no element.
     bool update(const std::string& key, const ui::Update& update);
@@ -35,16 +38,24 @@ private:
     Answer handle(const Message& message) override;
     void paint(Canvas& canvas) const;
 
-    Page make_page(const ui::Layout& layout, Rgb background);
+    Page make_page(const ui::Layout& layout, Rgb background, bool shown_later);
     Widget* add(const ui::Element& element, Rgb background);
+    Control& make_later(const ui::Element& element, Rgb background, int order);
+    Widget* add_in_order(const ui::Element& element, Rgb background, int order);
     void measure();
     void collect_boxes();
+    Control* find_control(const std::string& key) const;
     Control& control_named(const std::string& key) const;
 
     Surface surface_;
     /// A container comes before what it holds, so that this is also the order of painting.
     std::vector<std::unique_ptr<Widget>> widgets_;
     std::vector<Control*> controls_;
+    /// The place of each of `controls_` in the order of the elements, which those made later keep.
+    std::vector<int> orders_;
+    int next_order_ = 0;
+    /// The elements of pages not shown yet, and nothing once they are made.
+    std::vector<UnmadeElement*> unmade_;
     Page page_;
     Box root_;
     /// Nothing while the boxes have changed since they were placed.

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <shobjidl.h>
 #include <wrl/client.h>
+#include <memory>
 
 #include "platform/files.h"
 #include "platform/windows/text.h"
@@ -13,14 +14,23 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
+/// COM and the shell are loaded only for the folder dialog, which the installer alone shows.
+template <class Function>
+Function* com_function(const char* name) {
+    return system_function<Function>(L"ole32.dll", name);
+}
+
 void check_result(HRESULT result) {
     if (FAILED(result)) throw_error(static_cast<std::uint32_t>(result));
 }
 
 class ComApartment {
 public:
-    ComApartment() { check_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)); }
-    ~ComApartment() { CoUninitialize(); }
+    ComApartment() {
+        const auto enter = com_function<decltype(CoInitializeEx)>("CoInitializeEx");
+        check_result(enter(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    }
+    ~ComApartment() { com_function<decltype(CoUninitialize)>("CoUninitialize")(); }
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
 };
@@ -31,7 +41,8 @@ ComPtr<IShellItem> nearest_folder(std::filesystem::path folder) {
     while (!path_exists(to_text(folder)) && folder.has_relative_path()) {
         folder = folder.parent_path();
     }
-    SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(&item));
+    system_function<decltype(SHCreateItemFromParsingName)>(L"shell32.dll", "SHCreateItemFromParsingName")(
+        folder.c_str(), nullptr, IID_PPV_ARGS(&item));
     return item;
 }
 
@@ -52,7 +63,8 @@ std::optional<Rgb> choose_color(HWND owner, Rgb initial) {
 std::optional<std::string> choose_folder(HWND owner, const std::string& prompt, const std::string& initial_folder) {
     const ComApartment apartment;
     ComPtr<IFileOpenDialog> dialog;
-    check_result(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)));
+    const auto create = com_function<decltype(CoCreateInstance)>("CoCreateInstance");
+    check_result(create(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)));
     check_result(dialog->SetOptions(FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR));
     check_result(dialog->SetTitle(widen(prompt).c_str()));
     if (const auto start = nearest_folder(to_path(initial_folder))) dialog->SetFolder(start.Get());
@@ -65,7 +77,8 @@ std::optional<std::string> choose_folder(HWND owner, const std::string& prompt, 
     check_result(dialog->GetResult(&choice));
     PWSTR name = nullptr;
     check_result(choice->GetDisplayName(SIGDN_FILESYSPATH, &name));
-    const Owner<PWSTR, CoTaskMemFree> path(name);
+    const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> path(
+        name, com_function<decltype(CoTaskMemFree)>("CoTaskMemFree"));
     return narrow(path.get());
 }
 

@@ -70,8 +70,13 @@ TopWindow::~TopWindow() {
 }
 
 void TopWindow::show(bool activate) {
+    // The inside is left out while the frame is mapped, or each control would be erased there and painted only after
+    // all of them: drawn afterwards, each is erased inside its own paint.
+    panel_.send(WM_SETREDRAW, FALSE);
     ShowWindow(hwnd(), activate ? SW_SHOW : SW_SHOWNA);
     if (activate) SetForegroundWindow(hwnd());
+    panel_.send(WM_SETREDRAW, TRUE);
+    RedrawWindow(panel_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
 }

@@ -13,7 +13,7 @@ using testing::StartsWith;
 using FoldersTest = ApplicationTest;
 
 TEST_F(FoldersTest, ComeFromTheShellAndTheEnvironment) {
-    const Folders folders = app.folders.get();
+    const Folders folders = folders_with_shell(app);
     EXPECT_EQ(folders.INSTALL_DIR, join_path(disk / "Program Files", "KestrovaOptimizer"));
     EXPECT_EQ(folders.DESKTOP_DIR, disk / "Desktop");
     EXPECT_EQ(folders.START_MENU_DIR, join_path(disk / "Start Menu", "Kestrova Zuredader"));
@@ -36,6 +36,21 @@ TEST_F(FoldersTest, FallBackWithAWarning) {
                                                 StartsWith("Failed to get special folder path for CSIDL 23: "),
                                                 "Warning: SHGetFolderPathW failed for Desktop, using fallback.",
                                                 "Warning: SHGetFolderPathW failed for Start Menu, using fallback."));
+}
+
+TEST_F(FoldersTest, TheShellIsAskedOnlyOnceItsFoldersAreNeeded) {
+    pc.system.state.lock()->broken = {"special_folder"};
+    pc.environment.set("PUBLIC", "Shared");
+    Application started(machine, toolkit, nullptr, [&] { return program; });
+    EXPECT_EQ(started.folders.get().DESKTOP_DIR, "");
+    EXPECT_THAT(pc.console.lines(), IsEmpty());
+
+    const Folders folders = folders_with_shell(started);
+    EXPECT_EQ(folders.DESKTOP_DIR, join_path("Shared", "Desktop"));
+    EXPECT_EQ(started.folders.get().START_MENU_DIR, folders.START_MENU_DIR);
+    EXPECT_EQ(pc.console.lines().size(), 4u);
+    folders_with_shell(started);
+    EXPECT_EQ(pc.console.lines().size(), 4u);
 }
 
 TEST_F(FoldersTest, AnEmptyVariableIsUsedAsItIs) {

@@ -12,14 +12,23 @@ namespace {
 constexpr int tick_box_side = 16;
 constexpr int caption_indent = 23;
 
+Control::Kind tick_box_kind(const ui::Checkbox& checkbox) {
+    return {.window_class = WC_BUTTONW,
+            .style = WS_TABSTOP | BS_AUTOCHECKBOX,
+            .key = checkbox.key,
+            .enable_events = checkbox.enable_events,
+            .gap = 0};
+}
+
+Extent tick_box_extent(const Metrics& metrics, HFONT font, const std::wstring& caption) {
+    return grown(text_extent_at_least(metrics, font, caption, std::nullopt),
+                 metrics.scale(Insets{caption_indent, 1, 4, 1}));
+}
+
 class TickBox final : public PaintedControl {
 public:
     TickBox(Site site, const ui::Checkbox& checkbox)
-        : PaintedControl(site, {.window_class = WC_BUTTONW,
-                                .style = WS_TABSTOP | BS_AUTOCHECKBOX,
-                                .key = checkbox.key,
-                                .enable_events = checkbox.enable_events,
-                                .gap = 0}),
+        : PaintedControl(site, tick_box_kind(checkbox)),
           caption_(widen(checkbox.text)),
           color_(parse_color(checkbox.text_color).value_or(theme().text_on(background()))),
           tip_(widen(checkbox.tooltip)) {
@@ -66,7 +75,7 @@ private:
 
     Extent fit() override {
         if (tooltip_) set_tooltip_font();
-        return grown(extent_of(caption_, std::nullopt), metrics().scale(Insets{caption_indent, 1, 4, 1}));
+        return tick_box_extent(metrics(), font(), caption_);
     }
 
     void paint(Canvas& canvas) override {
@@ -105,6 +114,13 @@ private:
 
 std::unique_ptr<Widget> make_widget(Site site, const ui::Checkbox& checkbox) {
     return std::make_unique<TickBox>(element_site(site), checkbox);
+}
+
+Box unmade_box(Site site, const ui::Checkbox& checkbox) {
+    const std::wstring caption = widen(checkbox.text);
+    return Control::unmade_box(site, tick_box_kind(checkbox), caption, [&](const Metrics& metrics, HFONT font) {
+        return tick_box_extent(metrics, font, caption);
+    });
 }
 
 }  // namespace kestrova::windows

@@ -19,6 +19,16 @@ Control::Control(Site site, const Kind& kind)
     take_font({});
 }
 
+Box Control::unmade_box(Site site, const Kind& kind, const std::wstring& sample,
+                        const std::function<Extent(const Metrics&, HFONT)>& least) {
+    Surface& surface = site.surface;
+    const HFONT font = surface.metrics.font(kind.font.value_or(surface.theme.font), sample);
+    return {.minimum = least(surface.metrics, font),
+            .margin = surface.margin(1, kind.gap),
+            .stretch_x = kind.stretch_x,
+            .stretch_y = kind.stretch_y};
+}
+
 void Control::update(const ui::Update& update) {
     if (update.value) {
         set_value(*update.value);
@@ -67,8 +77,13 @@ void Control::place(Rect bounds) {
 }
 
 Extent Control::extent_of(const std::wstring& text, std::optional<ui::Size> size) const {
-    const Extent needed = metrics().text_extent(font(), text);
-    const Extent asked = size ? metrics().extent(font(), *size) : Extent{};
+    return text_extent_at_least(metrics(), font(), text, size);
+}
+
+Extent text_extent_at_least(const Metrics& metrics, HFONT font, const std::wstring& text,
+                            std::optional<ui::Size> size) {
+    const Extent needed = metrics.text_extent(font, text);
+    const Extent asked = size ? metrics.extent(font, *size) : Extent{};
     return {std::max(needed.width, asked.width), std::max(needed.height, asked.height)};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,11 @@ public:
     };
 
     Control(Site site, const Kind& kind);
+
+    /// The box that a control of this kind will have, before its window is made: `least` gives its least extent in
+    /// the font that it will take for `sample`.
+    static Box unmade_box(Site site, const Kind& kind, const std::wstring& sample,
+                          const std::function<Extent(const Metrics&, HFONT)>& least);
 
     const std::string& key() const { return kind_.key; }
     /// In the panel's coordinates.
@@ -98,6 +104,9 @@ private:
     Extent minimum_;
     Rect bounds_;
 };
+
+/// The text's extent, or the size in characters where that is larger.
+Extent text_extent_at_least(const Metrics& metrics, HFONT font, const std::wstring& text, std::optional<ui::Size> size);
 
 /// The site as it is for check boxes, sliders and tabs, to which the theme may give a background.
 Site element_site(Site site);

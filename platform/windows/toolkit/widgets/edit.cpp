@@ -43,16 +43,22 @@ private:
     bool setting_ = false;
 };
 
+Control::Kind line_edit_kind(const ui::Input& input) {
+    return {.window_class = WC_EDITW,
+            .style = WS_TABSTOP | ES_AUTOHSCROLL,
+            .key = input.key,
+            .enable_events = input.enable_events,
+            .stretch_x = input.expand_x};
+}
+
+ui::Size line_edit_size(const ui::Input& input) {
+    return input.size.value_or(ui::Size{45, 1});
+}
+
 class LineEdit final : public Edit {
 public:
     LineEdit(Site site, const ui::Input& input)
-        : Edit(site,
-               {.window_class = WC_EDITW,
-                .style = WS_TABSTOP | ES_AUTOHSCROLL,
-                .key = input.key,
-                .enable_events = input.enable_events,
-                .stretch_x = input.expand_x},
-               {input.size.value_or(ui::Size{45, 1}), input.text_color, input.background_color}),
+        : Edit(site, line_edit_kind(input), {line_edit_size(input), input.text_color, input.background_color}),
           visible_(input.visible) {
         set_value(input.default_text);
         EnableWindow(hwnd(), !input.disabled);
@@ -130,6 +136,13 @@ private:
 
 std::unique_ptr<Widget> make_widget(Site site, const ui::Input& input) {
     return std::make_unique<LineEdit>(site, input);
+}
+
+Box unmade_box(Site site, const ui::Input& input) {
+    if (!input.visible) return {};
+    return Control::unmade_box(site, line_edit_kind(input), {}, [&](const Metrics& metrics, HFONT font) {
+        return Field::least_extent(metrics, font, line_edit_size(input));
+    });
 }
 
 std::unique_ptr<Widget> make_widget(Site site, const ui::Multiline& multiline) {

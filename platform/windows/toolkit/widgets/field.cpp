@@ -37,8 +37,12 @@ Answer Field::handle(const Message& message) {
 }
 
 Extent Field::fit() {
-    Extent extent = grown(metrics().extent(font(), size_), padding());
-    extent.width += scrolls() ? GetSystemMetricsForDpi(SM_CXVSCROLL, metrics().dpi()) : scale(6);
+    return least_extent(metrics(), font(), size_);
+}
+
+Extent Field::least_extent(const Metrics& metrics, HFONT font, ui::Size size) {
+    Extent extent = grown(metrics.extent(font, size), padding(metrics, size));
+    extent.width += scrolls(size) ? GetSystemMetricsForDpi(SM_CXVSCROLL, metrics.dpi()) : metrics.scale(6);
     return extent;
 }
 
@@ -46,12 +50,8 @@ void Field::place(Rect bounds) {
     Control::place(bounds.inset(padding()));
 }
 
-bool Field::scrolls() const {
-    return size_.rows > 1;
-}
-
-Insets Field::padding() const {
-    return metrics().scale(scrolls() ? Insets{6, 3, 3, 3} : all_round(5, 3));
+Insets Field::padding(const Metrics& metrics, ui::Size size) {
+    return metrics.scale(scrolls(size) ? Insets{6, 3, 3, 3} : all_round(5, 3));
 }
 
 }  // namespace kestrova::windows

@@ -15,6 +15,9 @@ public:
 
     Field(Site site, const Kind& kind, const Look& look);
 
+    /// At so many characters, in that font.
+    static Extent least_extent(const Metrics& metrics, HFONT font, ui::Size size);
+
     Answer notified(const Message& message) override;
     void paint_behind(Canvas& canvas) override;
 
@@ -27,8 +30,10 @@ protected:
     Rgb ink() const { return enabled() ? ink_ : blend(ink_, face(), 0.45); }
 
 private:
-    bool scrolls() const;
-    Insets padding() const;
+    static bool scrolls(ui::Size size) { return size.rows > 1; }
+    static Insets padding(const Metrics& metrics, ui::Size size);
+    bool scrolls() const { return scrolls(size_); }
+    Insets padding() const { return padding(metrics(), size_); }
 
     const ui::Size size_;
     const Rgb face_;

@@ -9,14 +9,18 @@
 namespace kestrova::windows {
 namespace {
 
+Control::Kind label_kind(const ui::Text& text) {
+    return {.window_class = WC_STATICW,
+            .style = SS_NOPREFIX,
+            .key = text.key,
+            .font = text.font,
+            .stretch_x = text.expand_x};
+}
+
 class Label final : public PaintedControl {
 public:
     Label(Site site, const ui::Text& text)
-        : PaintedControl(site, {.window_class = WC_STATICW,
-                                .style = SS_NOPREFIX,
-                                .key = text.key,
-                                .font = text.font,
-                                .stretch_x = text.expand_x}),
+        : PaintedControl(site, label_kind(text)),
           size_(text.size),
           color_(parse_color(text.text_color).value_or(theme().text_on(background()))),
           alignment_(text.justification == ui::Justification::center ? DT_CENTER : DT_LEFT) {
@@ -37,6 +41,7 @@ private:
 
     std::wstring sample() const override { return text_; }
     Extent fit() override { return extent_of(text_, size_); }
+
     void paint(Canvas& canvas) override {
         canvas.text(text_, client_rect(), font(), color_, wrapped_text | alignment_);
     }
@@ -53,6 +58,13 @@ std::unique_ptr<Widget> make_widget(Site site, const ui::Text& text) {
     const Rgb background = parse_color(text.background_color)
                                .value_or(site.surface.theme.colors.label_background.value_or(site.background));
     return std::make_unique<Label>(Site{site.surface, background}, text);
+}
+
+Box unmade_box(Site site, const ui::Text& text) {
+    const std::wstring shown = widen(text.text);
+    return Control::unmade_box(site, label_kind(text), shown, [&](const Metrics& metrics, HFONT font) {
+        return text_extent_at_least(metrics, font, shown, text.size);
+    });
 }
 
 }  // namespace kestrova::windows

@@ -79,7 +79,7 @@ std::unique_ptr<Widget> make_widget(Site site, const ui::Push& push) {
 
 std::unique_ptr<Widget> make_widget(Site site, const ui::Frame& frame, const PageMaker& make_page) {
     const Rgb background = parse_color(frame.background_color).value_or(site.background);
-    return std::make_unique<Patch>(background, frame.expand_x, make_page(frame.layout, background));
+    return std::make_unique<Patch>(background, frame.expand_x, make_page(frame.layout, background, false));
 }
 
 }  // namespace kestrova::windows

@@ -22,7 +22,8 @@ public:
             std::wstring title = without_access_key(tab.title);
             const TCITEMW item{.mask = TCIF_TEXT, .pszText = title.data()};
             send(TCM_INSERTITEMW, tabs_.size(), &item);
-            tabs_.push_back({widen(tab.title), make_page(tab.layout, background())});
+            // Only the first is shown at the start.
+            tabs_.push_back({widen(tab.title), make_page(tab.layout, background(), !tabs_.empty())});
         }
     }
 

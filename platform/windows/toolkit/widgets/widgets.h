@@ -18,8 +18,14 @@ std::unique_ptr<Widget> make_widget(Site site, const ui::Slider& slider);
 std::unique_ptr<Widget> make_widget(Site site, const ui::HSeparator& separator);
 std::unique_ptr<Widget> make_widget(Site site, const ui::Push& push);
 
-/// Makes the widgets of a container's rows.
-using PageMaker = std::function<Page(const ui::Layout& layout, Rgb background)>;
+/// The box that the widget of the element will have, before it is made.
+Box unmade_box(Site site, const ui::Checkbox& checkbox);
+Box unmade_box(Site site, const ui::Input& input);
+Box unmade_box(Site site, const ui::Text& text);
+
+/// Makes the widgets of a container's rows. Those of a page that is `shown_later` may be made only when it is first
+/// shown.
+using PageMaker = std::function<Page(const ui::Layout& layout, Rgb background, bool shown_later)>;
 
 std::unique_ptr<Widget> make_widget(Site site, const ui::Frame& frame, const PageMaker& make_page);
 std::unique_ptr<Widget> make_widget(Site site, const ui::TabGroup& group, const PageMaker& make_page);

@@ -97,6 +97,74 @@ TEST_F(ToolkitTest, TabVisitsWhatCanBeUsedAndEnterPressesTheDialogsButton) {
     EXPECT_FALSE(IsWindowVisible(control(WC_BUTTONW, L"Front")));
 }
 
+TEST_F(ToolkitTest, APageIsMadeWhenFirstShownWithTheValuesAndUpdatesItHadAndTakesItsPlaceInTheTabOrder) {
+    open({{ui::TabGroup{
+              {{"One", {{ui::Checkbox{.text = "Front"}}}},
+               {"Two",
+                {{ui::Checkbox{.text = "Back", .key = "back"}},
+                 {ui::Text{.text = "Note", .key = "note"}, ui::Input{.key = "field", .default_text = "5"}}}}}}},
+          {ui::Button{.text = "After"}}},
+         {.modal = true});
+    const HWND tabs = control(WC_TABCONTROLW);
+    ASSERT_TRUE(focus_reaches(tabs));
+    EXPECT_EQ(FindWindowExW(GetWindow(frame, GW_CHILD), nullptr, WC_BUTTONW, L"Back"), nullptr);
+    EXPECT_EQ(quiet_values(), (ui::Values{{"back", false}, {"field", "5"s}}));
+
+    window->update("back", {.value = true});
+    window->update("note", {.value = "Text"s});
+    window->update("field", {.value = "7"s, .disabled = true});
+    window->update("field", {.disabled = false});
+    EXPECT_THROW(window->update("back", {.value = "yes"s}), std::bad_variant_access);
+    EXPECT_THROW(window->update("gone", {.disabled = true}), std::invalid_argument);
+    const ui::Values updated{{"back", true}, {"field", "7"s}};
+    EXPECT_EQ(quiet_values(), updated);
+
+    const RECT before = rect_of(frame);
+    SendMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 1);
+    const HWND back = control(WC_BUTTONW, L"Back"), field = control(WC_EDITW);
+    EXPECT_TRUE(IsWindowVisible(back));
+    EXPECT_EQ(SendMessageW(back, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_NE(control(WC_STATICW, L"Text"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(field));
+    const RECT after = rect_of(frame);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    EXPECT_EQ(quiet_values(), updated);
+    // Laid out again, a made control keeps the place that it had as a stand-in.
+    const RECT placed = rect_of(back);
+    window->update("note", {.value = "A longer note"s});
+    const RECT laid_out_again = rect_of(back);
+    EXPECT_TRUE(EqualRect(&placed, &laid_out_again));
+
+    ASSERT_TRUE(focus_reaches(tabs));
+    for (const HWND next : {back, field, control(WC_BUTTONW, L"After"), tabs}) {
+        press(focus(), VK_TAB);
+        ASSERT_TRUE(focus_reaches(next));
+    }
+}
+
+TEST_F(ToolkitTest, ABoxKeepsItsLookAndItsEventsUnderTheSubclassOfItsTooltip) {
+    open(
+        {{ui::Checkbox{.text = "Box", .key = "box", .text_color = "#FFD700", .tooltip = "Tip", .enable_events = true}}},
+        {.background_color = "#01143B"});
+    const HWND box = control(WC_BUTTONW, L"Box");
+    const LONG_PTR ours = GetWindowLongPtrW(box, GWLP_WNDPROC);
+    // The pointer's coming makes the tooltip, which subclasses the box after us.
+    SendMessageW(box, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ASSERT_NE(GetWindowLongPtrW(box, GWLP_WNDPROC), ours);
+
+    // Disabled and enabled again, it is painted by us only while our procedure is still in the chain.
+    const COLORREF ink = RGB(0xFF, 0xD7, 0x00);
+    window->update("box", {.disabled = true});
+    EXPECT_TRUE(eventually([&] { return !colors_on_screen(box).contains(ink); }));
+    window->update("box", {.disabled = false});
+    EXPECT_TRUE(shows_color(box, ink));
+
+    click(box);
+    const ui::Event event = read_within(*window, "the click of the box");
+    EXPECT_EQ(event.key, "box");
+    EXPECT_EQ(event.values.at("box"), ui::Value(true));
+}
+
 TEST_F(ToolkitTest, AButtonThatIsDisabledForAWhileGetsTheFocusBack) {
     open({{ui::Button{.text = "Capture", .key = "capture"}, ui::Button{.text = "Save"}}}, {.modal = true});
     const HWND capture = control(WC_BUTTONW, L"Capture");

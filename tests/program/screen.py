@@ -34,6 +34,18 @@ class Screen:
     def close(self):
         x11.XCloseDisplay(self.display)
 
+    def pixels(self, left, top, right, bottom):
+        """The rectangle's colours, row by row, as 0xRRGGBB."""
+        width, height = right - left, bottom - top
+        root = x11.XDefaultRootWindow(self.display)
+        image = x11.XGetImage(self.display, root, left, top, width, height, 0xFFFFFF, Z_PIXMAP)
+        if not image:
+            raise OSError(f"cannot read the screen at {left}, {top}, {right}, {bottom}")
+        try:
+            return [color & 0xFFFFFF for color in image.contents.data[: width * height]]
+        finally:
+            x11.XDestroyImage(image)
+
     def middle_column(self):
         """Its colours from top to bottom, as 0xRRGGBB."""
         middle, height = x11.XDisplayWidth(self.display, 0) // 2, x11.XDisplayHeight(self.display, 0)
