@@ -60,6 +60,26 @@ bool take_unsized_body(const py::object& environ) {
     return true;
 }
 
+/// How much of a refused body is read and dropped, at most, before its answer.
+constexpr std::size_t most_dropped_bytes = std::size_t{64} * 1024 * 1024;
+constexpr std::size_t dropped_piece_bytes = std::size_t{64} * 1024;
+
+/// Reads and drops what is left of a body that is refused. A connection closed while its client still sends is reset,
+/// and the client then sees no answer at all, only a broken connection. Beyond `most_dropped_bytes` it is. A client
+/// that falls silent or goes away ends the reading, and its answer is sent all the same.
+void drop_rest_of_body(const py::object& request) {
+    try {
+        const py::object stream = request.attr("stream");
+        for (std::size_t dropped = 0; dropped < most_dropped_bytes;) {
+            const std::size_t part = py::len(stream.attr("read")(dropped_piece_bytes));
+            if (part == 0) return;
+            dropped += part;
+        }
+    } catch (const py::error_already_set&) {
+        // Nothing more can be read from this client.
+    }
+}
+
 py::object refuse_oversized_bodies(const Backend& backend) {
     const py::object request = backend.request();
     // No route reads the body of these.
@@ -70,6 +90,7 @@ py::object refuse_oversized_bodies(const Backend& backend) {
                                ? is_true(environ.attr("get")("wsgi.input_terminated")) && !take_unsized_body(environ)
                                : length > py::int_(max_body_bytes);
     if (too_large) {
+        drop_rest_of_body(request);
         return err(backend, py::str("Request body too large: the limit is {} bytes").format(max_body_bytes),
                    content_too_large);
     }

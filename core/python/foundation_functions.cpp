@@ -24,15 +24,18 @@ std::variant<int, bool> admin_answer(Machine& machine) {
     return false;
 }
 
-/// A dictionary that has no JSON form is a failed save, not an error.
+/// A dictionary that has no JSON form is a failed save, not an error. As for any save, the folder comes first: where it
+/// cannot be made, its own line is the only one.
 auto saving(Application& app) {
     return [&app](const py::dict& given) {
         try {
             const Json settings = with_python([&] { return to_json(given); });
             return without_python([&] { return _save_user_settings(app, settings); });
         } catch (const std::exception& error) {
-            print_save_failure(app, error);
-            return false;
+            return without_python([&] {
+                if (_ensure_settings_dir(app)) print_save_failure(app, error);
+                return false;
+            });
         }
     };
 }

@@ -144,6 +144,23 @@ def test_a_body_of_no_stated_length_is_read_only_up_to_the_bound(served, stored)
     assert stored()["-RSS-"] is True
 
 
+def test_a_client_still_sending_a_body_too_large_gets_its_answer(served, core, stored):
+    """Over a socket, whose client sends its whole body before it reads the answer."""
+    core._save_user_settings({"kept": 1})
+    for size, chunked in (8 * LIMIT, False), (64 * LIMIT, False), (8 * LIMIT, True):
+        connection = http.client.HTTPConnection("127.0.0.1", served, timeout=120)
+        try:
+            body = [b"[", b" " * size, b"]"] if chunked else b" " * size
+            connection.request("POST", "/api/settings/user", body=body, headers={"Origin": "null"},
+                               encode_chunked=chunked)
+            answer = connection.getresponse()
+            assert (answer.status, answer.getheader(ALLOW_ORIGIN), json.loads(answer.read())) == (
+                TOO_LARGE[0], "null", {"success": False, "message": TOO_LARGE[1]}), (size, chunked)
+        finally:
+            connection.close()
+    assert stored() == {"kept": 1}
+
+
 def test_a_body_at_the_settings_depth_is_stored_whole(client, core, stored):
     body = '{"deep": ' + '{"a": ' * 98 + "[1]" + "}" * 99
     assert client.post("/api/settings/user", data=body).status_code == 200

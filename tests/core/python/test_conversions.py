@@ -304,6 +304,20 @@ def test_what_has_no_json_form_is_a_failed_save(core, capsys, value):
     assert core._load_user_settings() == {"kept": 1}
 
 
+@pytest.mark.parametrize("below, lines", [
+    ("", ["已創建設定目錄: {folder}", "保存設定失敗: JSON has no values of the type set"]),
+    ("file", ["創建設定目錄失敗: filesystem error: cannot create directories: Not a directory [{folder}]"]),
+], ids=["missing", "below a file"])
+def test_a_save_with_no_json_form_makes_the_folder_first(core, tmp_path, capsys, below, lines):
+    (tmp_path / "file").write_text("")
+    folder = tmp_path / below / "settings"
+    core.SETTINGS_DIR, core.SETTINGS_FILE = str(folder), str(folder / "user_settings.json")
+    capsys.readouterr()
+    assert core._save_user_settings({"key": {1}}) is False
+    assert capsys.readouterr().out.splitlines() == [line.format(folder=folder) for line in lines]
+    assert folder.is_dir() == (not below) and not (folder / "user_settings.json").exists()
+
+
 def test_a_launchers_load_and_save_are_called_where_the_settings_folder_is_a_file(core, tmp_path, monkeypatch, capsys):
     folder = tmp_path / "file"
     folder.write_text("")
