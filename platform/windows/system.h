@@ -14,7 +14,8 @@ public:
     void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
     void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) override;
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
-    std::optional<std::string> read_unless_being_written(const std::filesystem::path& file) override;
+    std::optional<std::string> read_unless_being_written(const std::filesystem::path& file,
+                                                         const ExpectedBytes& expected = {}) override;
     std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) override;
     bool is_link(const std::filesystem::path& path) override;
     bool is_admin() override;
@@ -37,8 +38,9 @@ public:
 };
 
 /// The lock of `System::lock_file`: `LockFileEx` on a handle of its own, which Windows releases with the handle, also
-/// when the process is ended.
-std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience);
+/// when the process is ended. `system` pauses between the tries of a refused open.
+std::unique_ptr<FileLock> lock_file(kestrova::System& system, const std::filesystem::path& file,
+                                    std::chrono::milliseconds patience);
 
 /// Whether a process of that id runs. One that is there but refuses to be opened counts as running.
 bool process_runs(std::uint32_t id);
