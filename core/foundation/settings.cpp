@@ -131,7 +131,11 @@ Commit commit_settings(Application& app, const std::string& text, const Settings
         copied.reset();
     };
     // Read while no other program writes the file: one that saves it in place holds it open, and is waited for.
-    const auto read_unwritten = [&] { return app.machine.system.read_unless_being_written(to_path(file)); };
+    // Bytes that this save may replace as they are need no look for their writer.
+    const auto replaceable = [&](const auto& bytes) { return basis ? bytes == basis->bytes : !bytes || loads(*bytes); };
+    const auto read_unwritten = [&] {
+        return app.machine.system.read_unless_being_written(to_path(file), replaceable);
+    };
     // Whether the file may be replaced now. On the way, what it holds is kept when it does not load.
     const auto ready_to_replace = [&] {
         const std::optional<std::string> bytes = basis ? read_unwritten() : settled(app, file, read_unwritten);

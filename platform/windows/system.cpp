@@ -130,8 +130,7 @@ std::optional<std::string> System::read_shared(const std::filesystem::path& file
     return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
-std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file,
-                                                             const ExpectedBytes&) {
+std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file, const ExpectedBytes&) {
     // Without write sharing, Windows refuses the open while another handle may write, and any open for writing while
     // the file is read: it needs no other look.
     return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_DELETE);
