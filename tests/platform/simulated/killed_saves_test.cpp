@@ -1,53 +1,14 @@
 // What saves that were killed leave beside a file, with real processes on the simulated PC's real disk.
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core/foundation/settings.h"
 #include "platform/files.h"
-#include "tests/support/eventually.h"
+#include "tests/support/child_process.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
 namespace {
-
-/// A process of this one's forked off, which does what it is given until it is killed. Killed with its owner.
-class Child {
-public:
-    template <class Work>
-    explicit Child(const Work& work) : id_(fork()) {
-        if (id_ == 0) {
-            work();
-            _exit(0);
-        }
-        EXPECT_GT(id_, 0) << "fork failed";
-    }
-    ~Child() { end(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    std::uint32_t id() const { return static_cast<std::uint32_t>(id_); }
-    /// Waits, up to the longest wait, for it to end by itself, and gives its wait status; nothing when it has not.
-    std::optional<int> ended() {
-        int status = 0;
-        if (!eventually([&] { return waitpid(id_, &status, WNOHANG) > 0; })) return std::nullopt;
-        id_ = -1;
-        return status;
-    }
-    void stop() const { kill(id_, SIGSTOP); }
-    /// Kills it and waits until it is gone.
-    void end() {
-        if (id_ <= 0) return;
-        kill(id_, SIGKILL);
-        waitpid(id_, nullptr, 0);
-        id_ = -1;
-    }
-
-private:
-    pid_t id_;
-};
 
 /// The id of a process that has ended.
 std::uint32_t ended_process() {
