@@ -21,17 +21,16 @@ inline SystemError not_a_plain_lock_file() {
     return {SystemError::Kind::other, 1920, "The lock file is not a plain file, so nothing is locked through it."};
 }
 
-/// The lock of the file that `open` opens, as `System::lock_file` takes it, for at most `patience` of real time:
+/// The lock of the file that `open` opens, as `System::lock_file` takes it, by the deadline of real time:
 ///   open()                   a new owner of the file, which unlocks it before closing it; a refusal, as a scanner
 ///                            gives, is tried again after each `held_file_pause`
 ///   lock(owner, deadline)    waits for the lock up to the deadline, and gives whether it was taken
 ///   still_named(owner)       whether the file's name still holds the file that was locked
-/// A file that another program deleted or replaced while it was waited for is opened and locked anew: otherwise two
-/// processes would each hold a lock, of two files. Past the deadline the refusal `timed_out` is thrown.
+/// A file that another program deleted or replaced while it was waited for is opened and locked anew, since the
+/// processes that come later lock the file that has the name. Past the deadline the refusal `timed_out` is thrown.
 template <class Open, class Lock, class StillNamed>
-std::unique_ptr<FileLock> lock_within(System& system, std::chrono::milliseconds patience, const SystemError& timed_out,
-                                      const Open& open, const Lock& lock, const StillNamed& still_named) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+auto lock_within(System& system, std::chrono::steady_clock::time_point deadline, const SystemError& timed_out,
+                 const Open& open, const Lock& lock, const StillNamed& still_named) {
     while (true) {
         decltype(open()) owner;
         try {

@@ -24,16 +24,24 @@ class LockedFile final : public FileLock {
 public:
     explicit LockedFile(int descriptor) : descriptor_(descriptor) {}
     ~LockedFile() override {
-        flock(descriptor_, LOCK_UN);
-        close(descriptor_);
+        if (folder_ >= 0) release(folder_);
+        release(descriptor_);
     }
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
 
     int descriptor() const { return descriptor_; }
+    /// The folder's descriptor, whose lock goes with the file's.
+    void hold_folder(int folder) { folder_ = folder; }
 
 private:
+    static void release(int descriptor) {
+        flock(descriptor, LOCK_UN);
+        close(descriptor);
+    }
+
     int descriptor_;
+    int folder_ = -1;
 };
 
 /// For reading only, which is all that a lock needs, and never through a link: the folder is the player's, and the
@@ -111,12 +119,11 @@ private:
 };
 
 /// Waits in the host's queue of the lock's waiters until the deadline.
-bool lock_until(const LockedFile& file, const std::filesystem::path& name,
-                std::chrono::steady_clock::time_point deadline) {
-    if (flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0) return true;
+bool lock_until(int descriptor, const std::filesystem::path& name, std::chrono::steady_clock::time_point deadline) {
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) throw_host_error(errno, name);
     const Alarm alarm(deadline);
-    while (flock(file.descriptor(), LOCK_EX) != 0) {
+    while (flock(descriptor, LOCK_EX) != 0) {
         if (errno != EINTR) throw_host_error(errno, name);
         if (std::chrono::steady_clock::now() >= deadline) return false;
     }
@@ -183,12 +190,21 @@ std::optional<HostFileVersion> host_file_version(const std::filesystem::path& fi
 
 std::unique_ptr<FileLock> host_lock_file(kestrova::System& system, const std::filesystem::path& file,
                                          std::chrono::milliseconds patience) {
-    return lock_within(
-        system, patience, lock_violation(), [&] { return open_lock_file(file); },
-        [&](const LockedFile& owner, std::chrono::steady_clock::time_point deadline) {
-            return lock_until(owner, file, deadline);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::unique_ptr<LockedFile> locked = lock_within(
+        system, deadline, lock_violation(), [&] { return open_lock_file(file); },
+        [&](const LockedFile& owner, std::chrono::steady_clock::time_point until) {
+            return lock_until(owner.descriptor(), file, until);
         },
         [&](const LockedFile& owner) { return still_named(owner, file); });
+    // Another program may delete the lock file while it is held, and a process that comes then makes and locks a new
+    // one. The folder cannot go while the settings are in it, so its lock is taken as well, always after the file's.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) throw_host_error(errno, folder);
+    locked->hold_folder(opened);
+    if (!lock_until(opened, folder, deadline)) throw lock_violation();
+    return locked;
 }
 
 }  // namespace kestrova::simulated

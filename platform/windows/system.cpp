@@ -242,7 +242,8 @@ bool still_named(const LockedFile& file, const std::filesystem::path& name) {
 std::unique_ptr<FileLock> lock_file(kestrova::System& system, const std::filesystem::path& file,
                                     std::chrono::milliseconds patience) {
     return lock_within(
-        system, patience, error_of(ERROR_LOCK_VIOLATION), [&] { return open_lock_file(file); },
+        system, std::chrono::steady_clock::now() + patience, error_of(ERROR_LOCK_VIOLATION),
+        [&] { return open_lock_file(file); },
         [&](const LockedFile& owner, std::chrono::steady_clock::time_point deadline) {
             return lock_until(owner, deadline);
         },

@@ -3,12 +3,14 @@
 Each writer is a process of its own on the real disk, started with the folder of the test as its APPDATA.
 """
 
+import contextlib
 import json
 import os
 import select
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 import pytest
@@ -86,14 +88,46 @@ def wait_for_line(process, line, seconds=30):
             return
 
 
-@pytest.mark.parametrize("processes, scanner", [(3, "none"), (5, "none"), (3, "scanner")])
+class LockDeleter:
+    """Another program that deletes the lock file again and again while the writers run."""
+
+    def __init__(self, path):
+        self.path, self.stopped, self.deletions = path, threading.Event(), 0
+        self.thread = threading.Thread(target=self.run)
+
+    def run(self):
+        while not self.stopped.wait(0.001):
+            with contextlib.suppress(FileNotFoundError):
+                os.unlink(self.path)
+                self.deletions += 1
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exception):
+        self.stopped.set()
+        self.thread.join(timeout=30)
+        assert not self.thread.is_alive(), "the deleter did not stop"
+
+
+@pytest.mark.parametrize("processes, scanner", [(3, "none"), (5, "none"), (3, "scanner"), (3, "lock deleter")])
 def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core, tmp_path, processes, scanner):
     player = {"hotkeys": {"profile_stability": "f9"}, "-BACKGROUND_COLOR-": "#aa0000", "APP_LANG": "en-US"}
     core._save_user_settings(player)
     updates = 150
     names = [f"writer{index}" for index in range(processes)]
-    writers = [start(tmp_path, UPDATER, name, str(updates), scanner, *(other for other in names if other != name))
-               for name in names]
+    deleter = LockDeleter(core.SETTINGS_FILE + ".lock") if scanner == "lock deleter" else contextlib.nullcontext()
+    with deleter:
+        writers = [start(tmp_path, UPDATER, name, str(updates), scanner, *(other for other in names if other != name))
+                   for name in names]
+        wait_for_writers(names, writers)
+    if scanner == "lock deleter":
+        assert deleter.deletions >= 50, "the lock file was hardly deleted"
+    assert stored(core) == player | {name: updates - 1 for name in names}
+
+
+def wait_for_writers(names, writers):
     try:
         for name, writer in zip(names, writers):
             out, err = writer.communicate(timeout=240)
@@ -106,7 +140,6 @@ def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core,
             if writer.poll() is None:
                 writer.kill()
                 writer.communicate(timeout=30)
-    assert stored(core) == player | {name: updates - 1 for name in names}
 
 
 def test_a_writer_that_is_killed_in_its_turn_leaves_no_lock(core, tmp_path, capsys):

@@ -1,6 +1,8 @@
 // The simulated PC's calls on its host's real disk, beside real processes and refusals of the host.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 
@@ -168,7 +170,7 @@ TEST_F(HostFiles, WaitsThatTimeOutAgainstAStoppedHolderLeaveNoThreadAndNoDescrip
 }
 
 // Another program may delete the lock file while its holder has it, and a waiter then gets the lock of a file that no
-// longer has a name: it locks the file that the name holds now, which other processes find.
+// longer has a name: it locks the file that the name holds now, which any other process that locks the name finds.
 TEST_F(HostFiles, AWaiterWhoseLockFileWasDeletedLocksTheFileThatTheNameHoldsNow) {
     std::unique_ptr<FileLock> holder = pc.system.lock_file(lock, 0ms);
     std::atomic<bool> waiting = false;
@@ -186,7 +188,10 @@ TEST_F(HostFiles, AWaiterWhoseLockFileWasDeletedLocksTheFileThatTheNameHoldsNow)
     std::filesystem::remove(lock);
     holder.reset();
     ASSERT_TRUE(eventually([&] { return holding.load(); })) << "the waiter did not take the lock";
-    EXPECT_THAT([&] { pc.system.lock_file(lock, 100ms); }, FailsWithCode(lock_violation_code));
+    const int named = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(named, 0) << "the name holds no file";
+    EXPECT_NE(flock(named, LOCK_EX | LOCK_NB), 0) << "the name's file is free";
+    if (named >= 0) close(named);
     done = true;
 }
 
