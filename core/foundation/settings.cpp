@@ -97,7 +97,7 @@ std::optional<std::string> settled(Application& app, const std::string& file, co
         // Asked before the read, not after it: a writer that finishes in between has then written all its bytes.
         const bool written = being_written(app, file);
         std::optional<std::string> again = read();
-        if (again == bytes && !written) {
+        if (again == bytes && !written && !being_written(app, file)) {
             store.remember_broken(bytes);
             break;
         }

@@ -65,6 +65,33 @@ with open(path, "w", encoding="utf-8") as file:
     file.write(record[len(record) // 2:])
 """
 
+# Saves the file in place again and again, as an editor that the player left open may: it empties the file, writes the
+# first half, writes the rest 20 ms later, and rests a moment, until it is ended.
+EDITOR = """
+import sys, time
+path, record = sys.argv[1], sys.argv[2]
+print("saving", flush=True)
+while True:
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(record[:len(record) // 2])
+        file.flush()
+        time.sleep(0.02)
+        file.write(record[len(record) // 2:])
+    time.sleep(0.01)
+"""
+
+# Keeps many files open, as the programs of a busy host do, until it is ended.
+OPENER = """
+import os, resource, sys, time
+count = int(sys.argv[1])
+hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+resource.setrlimit(resource.RLIMIT_NOFILE, (count + 100, max(hard, count + 100)))
+held = [open(os.devnull) for _ in range(count)]
+print("open", flush=True)
+time.sleep(600)
+"""
+
+
 def stored(core):
     with open(core.SETTINGS_FILE, encoding="utf-8") as file:
         return json.load(file)
@@ -169,3 +196,22 @@ def test_a_load_waits_for_another_program_that_saves_in_place(core, tmp_path):
     finally:
         writer.communicate(timeout=30)
     assert writer.returncode == 0
+
+
+# Off Windows, the look for a writer of the file is a look at every process's open files, which takes a while on a busy
+# host: an editor may start or finish a save in place meanwhile. No half-written version may count as broken.
+def test_an_editor_saving_in_place_on_a_busy_host_is_never_read_as_broken(core, tmp_path):
+    record = {"player": 2, "hotkeys": {"profile_stability": "f9"}, "-INTERFACE-": "乙太網路", "APP_LANG": "en-US"}
+    core._save_user_settings(record)
+    others = [subprocess.Popen(["sleep", "300"]) for _ in range(500)]
+    try:
+        others.append(start(tmp_path, OPENER, "2000"))
+        wait_for_line(others[-1], "open")
+        others.append(start(tmp_path, EDITOR, core.SETTINGS_FILE, json.dumps(record, ensure_ascii=False)))
+        wait_for_line(others[-1], "saving")
+        outcomes = [core._load_settings_with_outcome() for _ in range(30)]
+    finally:
+        for process in others:
+            process.kill()
+            process.wait(timeout=30)
+    assert [outcome for outcome in outcomes if outcome != (record, "loaded")] == []
