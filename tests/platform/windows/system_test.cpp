@@ -1,3 +1,7 @@
+#include <tlhelp32.h>
+
+#include <thread>
+
 #include "platform/files.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/elevation.h"
@@ -150,6 +154,106 @@ TEST_F(RealSystem, ReadsAFileHeldStillOnlyWhileNoOtherHandleMayWriteIt) {
         EXPECT_EQ(pc.system.read_shared(file), "{}");
     }
     EXPECT_EQ(pc.system.read_unless_being_written(file), "{}");
+}
+
+using namespace std::chrono_literals;
+
+auto FailsWithCode(std::uint32_t code) {
+    return testing::Throws<SystemError>(testing::Property(&SystemError::code, code));
+}
+
+/// The threads of this process, and its handles.
+std::pair<int, DWORD> threads_and_handles() {
+    const windows::KernelHandle snapshot = windows::own(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{.dwSize = sizeof(THREADENTRY32)};
+    int threads = 0;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++threads;
+    }
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    return {threads, handles};
+}
+
+TEST_F(RealSystem, TheLockIsWaitedForUntilItsDeadlineAndLeavesNothingBehind) {
+    const auto lock = to_path(disk / "設定.json.lock");
+    std::unique_ptr<FileLock> held = pc.system.lock_file(lock, 0ms);
+    // No other program deletes it while it is held.
+    EXPECT_FALSE(DeleteFileW(lock.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(lock));
+
+    const auto before = threads_and_handles();
+    for (int wait = 0; wait < 50; ++wait) {
+        ASSERT_THAT([&] { pc.system.lock_file(lock, 10ms); }, FailsWithCode(ERROR_LOCK_VIOLATION));
+    }
+    EXPECT_EQ(threads_and_handles(), before);
+
+    const std::jthread holder([&] {
+        Sleep(200);
+        held.reset();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(pc.system.lock_file(lock, 5s), nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+}
+
+TEST_F(RealSystem, ALockFileThatAnotherProgramHoldsOpenIsWaitedForWithinThePatience) {
+    const auto lock = to_path(disk / "設定.json.lock");
+    write_file(lock, "");
+    std::optional<windows::KernelHandle> scanner =
+        windows::own(CreateFileW(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    const auto refused = std::chrono::steady_clock::now();
+    EXPECT_THAT([&] { pc.system.lock_file(lock, 200ms); }, FailsAs(SystemError::Kind::refused));
+    EXPECT_GE(std::chrono::steady_clock::now() - refused, 200ms);
+
+    const std::jthread lets_go([&] {
+        Sleep(300);
+        scanner.reset();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(pc.system.lock_file(lock, 5s), nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+}
+
+/// A link of the host's, to `target`: Wine makes none itself, but starts the host's own programs.
+void make_host_link(const std::filesystem::path& target, const std::filesystem::path& link) {
+    using UnixName = char* CDECL(const wchar_t*);
+    const auto unix_name = windows::system_function<UnixName>(L"kernel32.dll", "wine_get_unix_file_name");
+    const auto host_path = [&](const std::filesystem::path& path) {
+        char* name = unix_name(path.c_str());
+        const std::string text(name);
+        HeapFree(GetProcessHeap(), 0, name);
+        return text;
+    };
+    std::wstring line = windows::widen(
+        windows::command_line({"start.exe", "/wait", "/unix", "/bin/ln", "-s", host_path(target), host_path(link)}));
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+    CloseHandle(started.hThread);
+    const windows::KernelHandle process(started.hProcess);
+    ASSERT_EQ(WaitForSingleObject(process.get(), 30'000), WAIT_OBJECT_0) << "ln did not end";
+}
+
+// The folder is the player's, and the program runs as administrator: it makes nothing where a link points.
+TEST_F(RealSystem, TheLockIsOfAPlainFileAtItsNameAlone) {
+    const auto linked = to_path(disk / "設定.json.lock");
+    const auto folder = to_path(disk / "其他.json.lock");
+    const auto elsewhere = to_path(disk / "elsewhere");
+    const std::vector<std::tuple<std::string, std::function<void()>, std::filesystem::path, std::uint32_t>> cases{
+        {"a link to a missing file", [&] { make_host_link(elsewhere, linked); }, linked, 1920},
+        {"a folder", [&] { std::filesystem::create_directory(folder); }, folder, 1920},
+        {"a file in the folder's place", [&] { write_file(to_path(disk / "file"), ""); },
+         to_path(disk / "file/設定.json.lock"), ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& [name, make, path, code] : each_row(cases)) {
+        SCOPED_TRACE(name);
+        make();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { pc.system.lock_file(path, 5s); }, FailsWithCode(code));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    }
 }
 
 TEST_F(RealSystem, TimerRequestsAndPrioritiesReachWindows) {
