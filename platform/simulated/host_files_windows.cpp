@@ -1,3 +1,4 @@
+#include "platform/error.h"
 #include "platform/simulated/host_files.h"
 #include "platform/windows/system.h"
 
