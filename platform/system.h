@@ -80,6 +80,10 @@ public:
     /// On Windows the same as `process_id`, which the simulated PC makes up, though its files are on a real disk.
     virtual std::uint32_t real_process_id() = 0;
     virtual bool real_process_runs(std::uint32_t id) = 0;
+    /// Whether the process of that id that runs now started after `file` was last written, by more than the clocks of
+    /// the two blur: then another process of that id wrote it, as after a restart that hands out the same ids again.
+    /// False where either time is not known.
+    virtual bool real_process_started_after(std::uint32_t id, const std::filesystem::path& file) = 0;
     virtual std::uint32_t processor_count() = 0;
 
     /// The host's IPv4 addresses in the resolver's order, repeats included.

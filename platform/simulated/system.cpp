@@ -134,6 +134,11 @@ bool System::real_process_runs(std::uint32_t id) {
     return host_process_runs(id);
 }
 
+bool System::real_process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+    check("real_process_started_after");
+    return host_process_started_after(id, file);
+}
+
 bool System::is_admin() {
     check("is_admin");
     return state.lock()->admin;

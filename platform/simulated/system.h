@@ -68,6 +68,7 @@ public:
     bool is_link(const std::filesystem::path& path) override;
     std::uint32_t real_process_id() override;
     bool real_process_runs(std::uint32_t id) override;
+    bool real_process_started_after(std::uint32_t id, const std::filesystem::path& file) override;
     bool is_admin() override;
     void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
     bool begin_timer_period(std::uint32_t milliseconds) override;

@@ -311,6 +311,10 @@ bool System::real_process_runs(std::uint32_t id) {
     return process_runs(id);
 }
 
+bool System::real_process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+    return process_started_after(id, file);
+}
+
 std::uint32_t System::processor_count() {
     return check(GetActiveProcessorCount(ALL_PROCESSOR_GROUPS));
 }
@@ -347,6 +351,24 @@ bool process_runs(std::uint32_t id) {
     if (opened == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
     const KernelHandle owner(opened);
     return WaitForSingleObject(opened, 0) == WAIT_TIMEOUT;
+}
+
+bool process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+    const HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (opened == nullptr) return false;
+    const KernelHandle owner(opened);
+    FILETIME created{}, exited{}, kernel{}, user{};
+    WIN32_FILE_ATTRIBUTE_DATA written{};
+    if (!GetProcessTimes(opened, &created, &exited, &kernel, &user) ||
+        !GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &written)) {
+        return false;
+    }
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    // In 100 ns: a second.
+    constexpr std::uint64_t blur = 10'000'000;
+    return ticks(created) > ticks(written.ftLastWriteTime) + blur;
 }
 
 }  // namespace kestrova::windows

@@ -30,6 +30,7 @@ public:
     std::uint32_t process_id() override;
     std::uint32_t real_process_id() override;
     bool real_process_runs(std::uint32_t id) override;
+    bool real_process_started_after(std::uint32_t id, const std::filesystem::path& file) override;
     std::uint32_t processor_count() override;
     std::vector<std::string> resolve_ipv4(const std::string& host) override;
     std::chrono::duration<double> now() override;
@@ -44,5 +45,7 @@ std::unique_ptr<FileLock> lock_file(kestrova::System& system, const std::filesys
 
 /// Whether a process of that id runs. One that is there but refuses to be opened counts as running.
 bool process_runs(std::uint32_t id);
+/// As `System::real_process_started_after`.
+bool process_started_after(std::uint32_t id, const std::filesystem::path& file);
 
 }  // namespace kestrova::windows

@@ -97,6 +97,21 @@ TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
     EXPECT_EQ(read_file(to_path(file)), "ended");
 }
 
+// Ids come again, as under Wine after its server restarts: a sibling that was written before the process of its id
+// started is no running writer's, while one written since may be that process's own.
+TEST_F(KilledSaves, ASiblingOlderThanTheProcessOfItsIdIsRemoved) {
+    const std::string own = std::to_string(pc.system.real_process_id());
+    const std::string earlier = "user_settings.json." + own + ".1.tmp";
+    const std::string since = "user_settings.json." + own + ".2.tmp";
+    for (const std::string& name : {earlier, since}) {
+        write_file(to_path(disk / name), "{\"half");
+    }
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(to_path(disk / earlier), now - std::chrono::hours(1));
+    replace_contents(pc.system, file, "new");
+    EXPECT_EQ(disk.names(), (std::set<std::string>{"user_settings.json", since}));
+}
+
 // A process of another user may not be signalled, but it runs, and what it writes is not removed. As root, a child
 // that has become another user asks about this process; otherwise this process asks about the first one, root's.
 TEST_F(KilledSaves, AProcessOfAnotherUserRuns) {

@@ -111,6 +111,22 @@ TEST_F(RealSystem, WhatAKilledSaveLeftIsRemovedByTheNextSave) {
     EXPECT_EQ(read_file(to_path(file)), "new");
 }
 
+// Ids come again under Wine after its server restarts: a sibling that was written before the process of its id started
+// is no running writer's, while one written since may be that process's own.
+TEST_F(RealSystem, ASiblingOlderThanTheProcessOfItsIdIsRemoved) {
+    const std::string file = disk / "設定.json";
+    const std::string own = std::to_string(pc.system.real_process_id());
+    const std::string earlier = "設定.json." + own + ".1.tmp";
+    const std::string since = "設定.json." + own + ".2.tmp";
+    for (const std::string& name : {earlier, since}) {
+        write_file(to_path(disk / name), "{\"half");
+    }
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(to_path(disk / earlier), now - std::chrono::hours(1));
+    replace_contents(pc.system, file, "new");
+    EXPECT_EQ(disk.names(), (std::set<std::string>{"設定.json", since}));
+}
+
 TEST_F(RealSystem, ReadsAFileThatOthersHoldAndTellsAMissingOneApart) {
     const auto file = to_path(disk / "設定.json");
     EXPECT_EQ(pc.system.read_shared(file), std::nullopt);
