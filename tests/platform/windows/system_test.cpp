@@ -231,7 +231,8 @@ TEST_F(RealSystem, ALockFileThatAnotherProgramHoldsOpenIsWaitedForWithinThePatie
     EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
 }
 
-/// A link of the host's, to `target`: Wine makes none itself, but starts the host's own programs.
+/// A link of the host's, to `target`: Wine makes none itself, but starts the host's own programs, and does not wait
+/// for them. The link is there once the marker beside it is.
 void make_host_link(const std::filesystem::path& target, const std::filesystem::path& link) {
     using UnixName = char* CDECL(const wchar_t*);
     const auto unix_name = windows::system_function<UnixName>(L"kernel32.dll", "wine_get_unix_file_name");
@@ -241,14 +242,17 @@ void make_host_link(const std::filesystem::path& target, const std::filesystem::
         HeapFree(GetProcessHeap(), 0, name);
         return text;
     };
-    std::wstring line = windows::widen(
-        windows::command_line({"start.exe", "/wait", "/unix", "/bin/ln", "-s", host_path(target), host_path(link)}));
+    std::filesystem::path marker = link;
+    marker += ".made";
+    const std::string script = "ln -s \"$0\" \"$1\" && touch \"$2\"";
+    std::wstring line = windows::widen(windows::command_line(
+        {"start.exe", "/unix", "/bin/sh", "-c", script, host_path(target), host_path(link), host_path(marker)}));
     STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
     PROCESS_INFORMATION started{};
     ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
     CloseHandle(started.hThread);
-    const windows::KernelHandle process(started.hProcess);
-    ASSERT_EQ(WaitForSingleObject(process.get(), 30'000), WAIT_OBJECT_0) << "ln did not end";
+    CloseHandle(started.hProcess);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); })) << "no link at " << to_text(link);
 }
 
 // The folder is the player's, and the program runs as administrator: it makes nothing where a link points.
