@@ -131,8 +131,10 @@ Commit commit_settings(Application& app, const std::string& text, const Settings
         copied.reset();
     };
     // Read while no other program writes the file: one that saves it in place holds it open, and is waited for.
-    // Bytes that this save may replace as they are need no look for their writer.
-    const auto replaceable = [&](const auto& bytes) { return basis ? bytes == basis->bytes : !bytes || loads(*bytes); };
+    // Bytes that load, and that this save may replace as they are, need no look for their writer.
+    const auto replaceable = [&](const auto& bytes) {
+        return (!basis || bytes == basis->bytes) && (!bytes || loads(*bytes));
+    };
     const auto read_unwritten = [&] {
         return app.machine.system.read_unless_being_written(to_path(file), replaceable);
     };

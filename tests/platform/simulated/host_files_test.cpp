@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "core/foundation/settings.h"
 #include "platform/files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/errors.h"
@@ -193,6 +194,24 @@ TEST_F(HostFiles, AWaiterWhoseLockFileWasDeletedLocksTheFileThatTheNameHoldsNow)
     EXPECT_NE(flock(named, LOCK_EX | LOCK_NB), 0) << "the name's file is free";
     if (named >= 0) close(named);
     done = true;
+}
+
+class HostSettings : public ApplicationTest {};
+
+// A save takes bytes that it expects without a look at the host's processes, but not bytes that did not load: an
+// editor that began to save them in place since the load is waited for, and they are not replaced meanwhile.
+TEST_F(HostSettings, ASaveOverBrokenBytesWaitsForTheirWriter) {
+    _ensure_settings_dir(app);
+    const std::string file = app.folders.get().SETTINGS_FILE;
+    write_file(to_path(file), "{\"player\": 1,");
+    const SettingsLoad load = load_settings(app);
+    ASSERT_EQ(load.found, SettingsLoad::Found::unloadable);
+    const int editor = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(editor, 0);
+    EXPECT_EQ(save_over_load(app, {{"mine", 1}}, load), false);
+    close(editor);
+    EXPECT_EQ(read_file(to_path(file)), "{\"player\": 1,");
+    EXPECT_EQ(save_over_load(app, {{"mine", 1}}, load), true);
 }
 
 }  // namespace
