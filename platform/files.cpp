@@ -120,7 +120,11 @@ void remove_abandoned_siblings(System& system, const std::string& file) {
                 std::error_code unknown;
                 if (!entry->is_regular_file(unknown) || entry->is_symlink(unknown)) continue;
                 const std::optional<std::uint32_t> writer = sibling_writer(base, to_text(entry->path().filename()));
-                if (!writer || system.real_process_runs(*writer)) continue;
+                // A process of that id that started after the sibling was written did not write it.
+                if (!writer ||
+                    (system.real_process_runs(*writer) && !system.real_process_started_after(*writer, entry->path()))) {
+                    continue;
+                }
                 std::error_code ignored;
                 std::filesystem::remove(entry->path(), ignored);
             } catch (const std::exception&) {

@@ -43,7 +43,8 @@ bool replace_contents_while(System& system, const std::string& file, std::string
                             const std::function<bool()>& ready_to_replace);
 
 /// Removes the siblings of `file` that a killed process left: regular files of the shape that `replace_contents` names
-/// its own, whose writer no longer runs. One that cannot be removed stays for the next time; never throws.
+/// its own, whose writer no longer runs, or runs no more than a process of its id that started later. One that cannot
+/// be removed stays for the next time; never throws.
 void remove_abandoned_siblings(System& system, const std::string& file);
 
 /// Writes the bytes under the first of `name(1)` to `name(count)` that nothing has taken, and gives that name. A name

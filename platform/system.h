@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ class FileLock {
 public:
     virtual ~FileLock() = default;
 };
+
+/// Whether bytes that were read are those that the caller expects; nothing stands for a missing file.
+using ExpectedBytes = std::function<bool(const std::optional<std::string>&)>;
 
 /// The calls into Windows that are neither registry nor child process. One that cannot be made throws SystemError.
 class System {
@@ -40,11 +44,17 @@ public:
     /// settings. Nothing when neither it nor its folder exists; a file that is there and cannot be read throws.
     virtual std::optional<std::string> read_shared(const std::filesystem::path& file) = 0;
     /// As `read_shared`, for a file that no other process has open for writing: while one has, as an editor that saves
-    /// in place, the read is refused with a sharing violation.
-    virtual std::optional<std::string> read_unless_being_written(const std::filesystem::path& file) = 0;
+    /// in place, the read is refused with a sharing violation, and so it is where such a writer changed the file
+    /// while it was read. Bytes that `expected` accepts (nothing stands for a missing file) need no further look for
+    /// a writer, which off Windows is costly: the caller takes them as they are whoever writes.
+    virtual std::optional<std::string> read_unless_being_written(const std::filesystem::path& file,
+                                                                 const ExpectedBytes& expected = {}) = 0;
     /// Takes the lock of `file`, made when it is missing, for as long as the answer lives. While another holder has it,
-    /// the call waits for it, up to `patience`, and then throws a refusal with Windows' code of a lock violation. Only
-    /// the program's own processes honour it; the file's bytes mean nothing.
+    /// the call waits for it, up to `patience` in all, and then throws a refusal with Windows' code of a lock
+    /// violation; a refused open of the file is tried again within the same patience. Only the program's own processes
+    /// honour it; the file's bytes mean nothing. It is opened for reading only, never through a link, and it is the
+    /// file that the name holds once the lock is taken, though another program deleted it meanwhile. Anything but a
+    /// plain file at its name throws.
     virtual std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file,
                                                 std::chrono::milliseconds patience) = 0;
     /// Whether the path itself is a symbolic link or a junction. False for one that does not exist.
@@ -70,6 +80,10 @@ public:
     /// On Windows the same as `process_id`, which the simulated PC makes up, though its files are on a real disk.
     virtual std::uint32_t real_process_id() = 0;
     virtual bool real_process_runs(std::uint32_t id) = 0;
+    /// Whether the process of that id that runs now started after `file` was last written, by more than the clocks of
+    /// the two blur: then another process of that id wrote it, as after a restart that hands out the same ids again.
+    /// False where either time is not known.
+    virtual bool real_process_started_after(std::uint32_t id, const std::filesystem::path& file) = 0;
     virtual std::uint32_t processor_count() = 0;
 
     /// The host's IPv4 addresses in the resolver's order, repeats included.

@@ -103,7 +103,7 @@ std::optional<std::string> settled(Application& app, const std::string& file, co
         // Asked before the read, not after it: a writer that finishes in between has then written all its bytes.
         const bool written = written_or_refused(app, file);
         std::optional<std::string> again = read();
-        if (again == bytes && !written) {
+        if (again == bytes && !written && !written_or_refused(app, file)) {
             broken.remember(bytes);
             break;
         }
@@ -154,7 +154,13 @@ Commit commit_settings(Application& app, const SettingsTurns::Turn& /*turn*/, co
         copied.reset();
     };
     // Read while no other program writes the file: one that saves it in place holds it open, and is waited for.
-    const auto read_unwritten = [&] { return app.machine.system.read_unless_being_written(to_path(file)); };
+    // Bytes that load, and that this save may replace as they are, need no look for their writer.
+    const auto replaceable = [&](const auto& bytes) {
+        return (!basis || bytes == *basis) && (!bytes || loads(*bytes));
+    };
+    const auto read_unwritten = [&] {
+        return app.machine.system.read_unless_being_written(to_path(file), replaceable);
+    };
     // Whether the file holds what the rename may replace. On the way, what it holds is kept when it does not load.
     const auto holds_what_may_be_replaced = [&] {
         const std::optional<std::string> bytes = basis ? read_unwritten() : settled(app, file, read_unwritten);

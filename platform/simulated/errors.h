@@ -14,6 +14,11 @@ inline SystemError not_found() {
     return {SystemError::Kind::missing, 2, "The system cannot find the file specified."};
 }
 
+/// What Windows gives for a file in a folder that is missing, or that is a file.
+inline SystemError path_not_found() {
+    return {SystemError::Kind::missing, 3, "The system cannot find the path specified."};
+}
+
 inline SystemError access_denied() {
     return {SystemError::Kind::refused, 5, "Access is denied."};
 }
@@ -46,10 +51,12 @@ inline bool is_host_refusal(const std::error_code& error) {
     return false;
 }
 
+/// The error of Windows for a failed open of the host's file, or the host's own where Windows has none that fits.
 [[noreturn]] inline void throw_host_error(int error, const std::filesystem::path& path) {
     const std::error_code code(error, std::generic_category());
     if (is_host_refusal(code)) throw access_denied();
-    throw std::filesystem::filesystem_error("the host refused", path, code);
+    if (error == ENOENT || error == ENOTDIR) throw path_not_found();
+    throw std::filesystem::filesystem_error("the file could not be opened", path, code);
 }
 
 /// What `work` gives, with the host's refusals turned into the refusals of Windows.

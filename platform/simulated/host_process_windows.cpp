@@ -11,4 +11,8 @@ bool host_process_runs(std::uint32_t id) {
     return windows::process_runs(id);
 }
 
+bool host_process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+    return windows::process_started_after(id, file);
+}
+
 }  // namespace kestrova::simulated

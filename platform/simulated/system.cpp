@@ -77,11 +77,9 @@ void System::move_without_replacing(const std::filesystem::path& source, const s
     });
 }
 
-std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
-    check("read_shared");
-    const std::function<void()> before_read = state.lock()->before_read;
-    if (before_read) before_read();
-    check_held(&State::refused_reads, sharing_violation());
+namespace {
+
+std::optional<std::string> read_host_file(const std::filesystem::path& file) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
@@ -89,10 +87,32 @@ std::optional<std::string> System::read_shared(const std::filesystem::path& file
     return on_host_disk([&] { return read_file(file); });
 }
 
-std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file) {
-    // As Windows refuses an open without write sharing while another handle may write.
-    if (host_file_has_writer(file)) throw sharing_violation();
-    return read_shared(file);
+}  // namespace
+
+void System::before_reading() {
+    const std::function<void()> before_read = state.lock()->before_read;
+    if (before_read) before_read();
+    check_held(&State::refused_reads, sharing_violation());
+}
+
+std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
+    check("read_shared");
+    before_reading();
+    return read_host_file(file);
+}
+
+std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file,
+                                                             const ExpectedBytes& expected) {
+    check("read_shared");
+    before_reading();
+    // As Windows refuses an open without write sharing while another handle may write. The host tells of writers
+    // only by a look at every process, which takes a while: a writer that started or ended meanwhile, as an editor
+    // that saves in place again and again, changed the file's size or time between the first look at it and the last.
+    const std::optional<HostFileVersion> before = host_file_version(file);
+    std::optional<std::string> bytes = read_host_file(file);
+    if (expected && expected(bytes) && host_file_version(file) == before) return bytes;
+    if (host_file_has_writer(file) || host_file_version(file) != before) throw sharing_violation();
+    return bytes;
 }
 
 std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
@@ -107,7 +127,7 @@ std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file, s
         locked->clock += held;
     }
     // Another process of the host holds it: the wait for it is real.
-    return on_host_disk([&] { return host_lock_file(file, patience); });
+    return host_lock_file(*this, file, patience);
 }
 
 bool System::is_link(const std::filesystem::path& path) {
@@ -122,6 +142,11 @@ std::uint32_t System::real_process_id() {
 bool System::real_process_runs(std::uint32_t id) {
     check("real_process_runs");
     return host_process_runs(id);
+}
+
+bool System::real_process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+    check("real_process_started_after");
+    return host_process_started_after(id, file);
 }
 
 bool System::is_admin() {

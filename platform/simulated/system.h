@@ -65,12 +65,14 @@ public:
     /// A folder is refused, as Windows refuses to open one as a file.
     std::optional<std::string> read_shared(const std::filesystem::path& file) override;
     /// `read_shared`, and refused as well while a process of the host has the file open for writing, as far as the host
-    /// shows it (see `host_file_has_writer`).
-    std::optional<std::string> read_unless_being_written(const std::filesystem::path& file) override;
+    /// shows it (see `host_file_has_writer`), or where the file changed while it was read.
+    std::optional<std::string> read_unless_being_written(const std::filesystem::path& file,
+                                                         const ExpectedBytes& expected = {}) override;
     std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) override;
     bool is_link(const std::filesystem::path& path) override;
     std::uint32_t real_process_id() override;
     bool real_process_runs(std::uint32_t id) override;
+    bool real_process_started_after(std::uint32_t id, const std::filesystem::path& file) override;
     bool is_admin() override;
     void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
     bool begin_timer_period(std::uint32_t milliseconds) override;
@@ -90,6 +92,8 @@ public:
 
 private:
     void check(const std::string& operation);
+    /// What comes before each read of a file: `before_read`, and a refusal while `refused_reads` lasts.
+    void before_reading();
     /// Throws `refusal` while `refusals` is above zero, and counts it down.
     void check_held(int State::*refusals, const SystemError& refusal);
     void record(const std::string& operation, const std::string& arguments = {});

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "platform/lock_wait.h"
@@ -147,13 +148,15 @@ std::optional<std::string> System::read_shared(const std::filesystem::path& file
     return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
-std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file) {
-    // Without write sharing, Windows refuses the open while another handle may write.
+std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file, const ExpectedBytes&) {
+    // Without write sharing, Windows refuses the open while another handle may write, and any open for writing while
+    // the file is read: it needs no other look.
     return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_DELETE);
 }
 
 namespace {
 
+/// Unlocked before its handle is closed, as Windows asks.
 class LockedFile final : public FileLock {
 public:
     explicit LockedFile(KernelHandle file) : file_(std::move(file)) {}
@@ -164,32 +167,109 @@ public:
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
 
+    HANDLE handle() const { return file_.get(); }
+
 private:
     KernelHandle file_;
 };
 
+/// Which file of which volume an open handle has.
+std::optional<std::tuple<DWORD, DWORD, DWORD>> identity(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information)) return std::nullopt;
+    return std::tuple{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+}
+
+constexpr DWORD lock_file_flags = FILE_FLAG_OVERLAPPED | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
+
+/// For reading only, which is all that a lock needs, and with no sharing of deletion: a program that deleted it while
+/// this process holds it would let the next process lock a new file. A link is opened as itself, and so is a folder,
+/// which both are refused; the file is made only where nothing is, which makes nothing where a link points.
+std::unique_ptr<LockedFile> open_lock_file(const std::filesystem::path& file) {
+    constexpr DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    for (int round = 0;; ++round) {
+        HANDLE opened =
+            CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, lock_file_flags, nullptr);
+        if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+            opened = CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, CREATE_NEW,
+                                 lock_file_flags | FILE_ATTRIBUTE_NORMAL, nullptr);
+            // Another process made it meanwhile. Where that repeats, a link that leads nowhere stands at the name,
+            // which Wine follows.
+            if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+                if (round < 2) continue;
+                throw not_a_plain_lock_file();
+            }
+        }
+        KernelHandle owner = own(opened);
+        BY_HANDLE_FILE_INFORMATION information{};
+        check(GetFileInformationByHandle(opened, &information));
+        if ((information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+            GetFileType(opened) != FILE_TYPE_DISK) {
+            throw not_a_plain_lock_file();
+        }
+        return std::make_unique<LockedFile>(std::move(owner));
+    }
+}
+
+/// Windows queues an overlapped lock that has to wait, and completes it once the lock is free. Wine answers that it
+/// is pending and never completes it, though it takes a lock that is free at once.
+bool queues_waiting_locks() {
+    static const bool queues = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+    return queues;
+}
+
+/// Waits for the lock in Windows' queue of its waiters until the deadline, and leaves the queue then: nothing waits on
+/// for a caller that has given up.
+bool lock_until(const LockedFile& file, std::chrono::steady_clock::time_point deadline) {
+    const KernelHandle event = own(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    OVERLAPPED whole{};
+    whole.hEvent = event.get();
+    if (!queues_waiting_locks()) {
+        while (!LockFileEx(file.handle(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+            if (GetLastError() != ERROR_LOCK_VIOLATION) throw_last_error();
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            Sleep(1);
+        }
+        return true;
+    }
+    if (LockFileEx(file.handle(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) return true;
+    if (GetLastError() != ERROR_IO_PENDING) throw_last_error();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto wait = static_cast<DWORD>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INFINITE - 1));
+    if (WaitForSingleObject(event.get(), wait) != WAIT_OBJECT_0) CancelIoEx(file.handle(), &whole);
+    // The lock may have been granted before the cancel came.
+    DWORD unused = 0;
+    if (GetOverlappedResult(file.handle(), &whole, &unused, TRUE)) return true;
+    if (GetLastError() != ERROR_OPERATION_ABORTED) throw_last_error();
+    return false;
+}
+
+/// Whether the name still holds the locked file, which another program may have deleted or replaced meanwhile: Wine
+/// lets a program of the host delete it whatever the sharing.
+bool still_named(const LockedFile& file, const std::filesystem::path& name) {
+    const HANDLE named = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    const KernelHandle owner(named);
+    const auto locked = identity(file.handle());
+    return locked && locked == identity(named);
+}
+
 }  // namespace
 
-std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
-    KernelHandle opened = own(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    OVERLAPPED whole{};
-    if (LockFileEx(opened.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
-        return std::make_unique<LockedFile>(std::move(opened));
-    }
-    // Taken by another handle, it fails with ERROR_LOCK_VIOLATION; the wait for it blocks until it is free.
-    if (GetLastError() != ERROR_LOCK_VIOLATION) throw_last_error();
-    const auto take = [handle = std::make_shared<KernelHandle>(std::move(opened))]() -> std::unique_ptr<FileLock> {
-        OVERLAPPED first{};
-        check(LockFileEx(handle->get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &first));
-        return std::make_unique<LockedFile>(std::move(*handle));
-    };
-    return wait_for_lock(take, patience, error_of(ERROR_LOCK_VIOLATION));
+std::unique_ptr<FileLock> lock_file(kestrova::System& system, const std::filesystem::path& file,
+                                    std::chrono::milliseconds patience) {
+    return lock_within(
+        system, std::chrono::steady_clock::now() + patience, error_of(ERROR_LOCK_VIOLATION),
+        [&] { return open_lock_file(file); },
+        [&](const LockedFile& owner, std::chrono::steady_clock::time_point deadline) {
+            return lock_until(owner, deadline);
+        },
+        [&](const LockedFile& owner) { return still_named(owner, file); });
 }
 
 std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
-    return windows::lock_file(file, patience);
+    return windows::lock_file(*this, file, patience);
 }
 
 bool System::is_link(const std::filesystem::path& path) {
@@ -258,6 +338,10 @@ bool System::real_process_runs(std::uint32_t id) {
     return process_runs(id);
 }
 
+bool System::real_process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+    return process_started_after(id, file);
+}
+
 std::uint32_t System::processor_count() {
     return check(GetActiveProcessorCount(ALL_PROCESSOR_GROUPS));
 }
@@ -296,6 +380,24 @@ bool process_runs(std::uint32_t id) {
     if (opened == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
     const KernelHandle owner(opened);
     return WaitForSingleObject(opened, 0) == WAIT_TIMEOUT;
+}
+
+bool process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+    const HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (opened == nullptr) return false;
+    const KernelHandle owner(opened);
+    FILETIME created{}, exited{}, kernel{}, user{};
+    WIN32_FILE_ATTRIBUTE_DATA written{};
+    if (!GetProcessTimes(opened, &created, &exited, &kernel, &user) ||
+        !GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &written)) {
+        return false;
+    }
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    // In 100 ns: a second.
+    constexpr std::uint64_t blur = 10'000'000;
+    return ticks(created) > ticks(written.ftLastWriteTime) + blur;
 }
 
 }  // namespace kestrova::windows

@@ -4,12 +4,14 @@ Each writer is a process of its own on the real disk, started with the folder of
 """
 
 import concurrent.futures
+import contextlib
 import json
 import os
 import select
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 import pytest
@@ -88,6 +90,33 @@ with open(path, "w", encoding="utf-8") as file:
     file.write(record[len(record) // 2:])
 """
 
+# Saves the file in place again and again, as an editor that the player left open may: it empties the file, writes the
+# first half, writes the rest 20 ms later, and rests a moment, until it is ended.
+EDITOR = """
+import sys, time
+path, record = sys.argv[1], sys.argv[2]
+print("saving", flush=True)
+while True:
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(record[:len(record) // 2])
+        file.flush()
+        time.sleep(0.02)
+        file.write(record[len(record) // 2:])
+    time.sleep(0.01)
+"""
+
+# Keeps many files open, as the programs of a busy host do, until it is ended.
+OPENER = """
+import os, resource, sys, time
+count = int(sys.argv[1])
+hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+resource.setrlimit(resource.RLIMIT_NOFILE, (count + 100, max(hard, count + 100)))
+held = [open(os.devnull) for _ in range(count)]
+print("open", flush=True)
+time.sleep(600)
+"""
+
+
 def stored(core):
     with open(core.SETTINGS_FILE, encoding="utf-8") as file:
         return json.load(file)
@@ -111,14 +140,46 @@ def wait_for_line(process, line, seconds=30):
             return
 
 
-@pytest.mark.parametrize("processes, scanner", [(3, "none"), (5, "none"), (3, "scanner")])
+class LockDeleter:
+    """Another program that deletes the lock file again and again while the writers run."""
+
+    def __init__(self, path):
+        self.path, self.stopped, self.deletions = path, threading.Event(), 0
+        self.thread = threading.Thread(target=self.run)
+
+    def run(self):
+        while not self.stopped.wait(0.001):
+            with contextlib.suppress(FileNotFoundError):
+                os.unlink(self.path)
+                self.deletions += 1
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exception):
+        self.stopped.set()
+        self.thread.join(timeout=30)
+        assert not self.thread.is_alive(), "the deleter did not stop"
+
+
+@pytest.mark.parametrize("processes, scanner", [(3, "none"), (5, "none"), (3, "scanner"), (3, "lock deleter")])
 def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core, tmp_path, processes, scanner):
     player = {"hotkeys": {"profile_stability": "f9"}, "-BACKGROUND_COLOR-": "#aa0000", "APP_LANG": "en-US"}
     core._save_user_settings(player)
     updates = 150
     names = [f"writer{index}" for index in range(processes)]
-    writers = [start(tmp_path, UPDATER, name, str(updates), scanner, *(other for other in names if other != name))
-               for name in names]
+    deleter = LockDeleter(core.SETTINGS_FILE + ".lock") if scanner == "lock deleter" else contextlib.nullcontext()
+    with deleter:
+        writers = [start(tmp_path, UPDATER, name, str(updates), scanner, *(other for other in names if other != name))
+                   for name in names]
+        wait_for_writers(names, writers)
+    if scanner == "lock deleter":
+        assert deleter.deletions >= 50, "the lock file was hardly deleted"
+    assert stored(core) == player | {name: updates - 1 for name in names}
+
+
+def wait_for_writers(names, writers):
     try:
         for name, writer in zip(names, writers):
             out, err = writer.communicate(timeout=240)
@@ -131,7 +192,6 @@ def test_updates_of_the_programs_processes_are_never_undone_and_never_fail(core,
             if writer.poll() is None:
                 writer.kill()
                 writer.communicate(timeout=30)
-    assert stored(core) == player | {name: updates - 1 for name in names}
 
 
 def test_whole_saves_beside_updates_are_never_undone_and_the_updates_never_fail(core, tmp_path):
@@ -188,3 +248,22 @@ def test_a_load_waits_for_another_program_that_saves_in_place(core, tmp_path):
     finally:
         writer.communicate(timeout=30)
     assert writer.returncode == 0
+
+
+# Off Windows, the look for a writer of the file is a look at every process's open files, which takes a while on a busy
+# host: an editor may start or finish a save in place meanwhile. No half-written version may count as broken.
+def test_an_editor_saving_in_place_on_a_busy_host_is_never_read_as_broken(core, tmp_path):
+    record = {"player": 2, "hotkeys": {"profile_stability": "f9"}, "-INTERFACE-": "乙太網路", "APP_LANG": "en-US"}
+    core._save_user_settings(record)
+    others = [subprocess.Popen(["sleep", "300"]) for _ in range(500)]
+    try:
+        others.append(start(tmp_path, OPENER, "2000"))
+        wait_for_line(others[-1], "open")
+        others.append(start(tmp_path, EDITOR, core.SETTINGS_FILE, json.dumps(record, ensure_ascii=False)))
+        wait_for_line(others[-1], "saving")
+        outcomes = [core._load_settings_with_outcome() for _ in range(30)]
+    finally:
+        for process in others:
+            process.kill()
+            process.wait(timeout=30)
+    assert [outcome for outcome in outcomes if outcome != (record, "loaded")] == []

@@ -1,53 +1,14 @@
 // What saves that were killed leave beside a file, with real processes on the simulated PC's real disk.
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core/foundation/settings.h"
 #include "platform/files.h"
-#include "tests/support/eventually.h"
+#include "tests/support/child_process.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
 namespace {
-
-/// A process of this one's forked off, which does what it is given until it is killed. Killed with its owner.
-class Child {
-public:
-    template <class Work>
-    explicit Child(const Work& work) : id_(fork()) {
-        if (id_ == 0) {
-            work();
-            _exit(0);
-        }
-        EXPECT_GT(id_, 0) << "fork failed";
-    }
-    ~Child() { end(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    std::uint32_t id() const { return static_cast<std::uint32_t>(id_); }
-    /// Waits, up to the longest wait, for it to end by itself, and gives its wait status; nothing when it has not.
-    std::optional<int> ended() {
-        int status = 0;
-        if (!eventually([&] { return waitpid(id_, &status, WNOHANG) > 0; })) return std::nullopt;
-        id_ = -1;
-        return status;
-    }
-    void stop() const { kill(id_, SIGSTOP); }
-    /// Kills it and waits until it is gone.
-    void end() {
-        if (id_ <= 0) return;
-        kill(id_, SIGKILL);
-        waitpid(id_, nullptr, 0);
-        id_ = -1;
-    }
-
-private:
-    pid_t id_;
-};
 
 /// The id of a process that has ended.
 std::uint32_t ended_process() {
@@ -134,6 +95,21 @@ TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
     replace_contents(pc.system, file, "ended");
     EXPECT_EQ(disk.names(), std::set<std::string>{"user_settings.json"});
     EXPECT_EQ(read_file(to_path(file)), "ended");
+}
+
+// Ids come again, as under Wine after its server restarts: a sibling that was written before the process of its id
+// started is no running writer's, while one written since may be that process's own.
+TEST_F(KilledSaves, ASiblingOlderThanTheProcessOfItsIdIsRemoved) {
+    const std::string own = std::to_string(pc.system.real_process_id());
+    const std::string earlier = "user_settings.json." + own + ".1.tmp";
+    const std::string since = "user_settings.json." + own + ".2.tmp";
+    for (const std::string& name : {earlier, since}) {
+        write_file(to_path(disk / name), "{\"half");
+    }
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(to_path(disk / earlier), now - std::chrono::hours(1));
+    replace_contents(pc.system, file, "new");
+    EXPECT_EQ(disk.names(), (std::set<std::string>{"user_settings.json", since}));
 }
 
 // A process of another user may not be signalled, but it runs, and what it writes is not removed. As root, a child

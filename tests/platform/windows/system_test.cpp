@@ -1,3 +1,7 @@
+#include <tlhelp32.h>
+
+#include <thread>
+
 #include "platform/files.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/elevation.h"
@@ -107,6 +111,22 @@ TEST_F(RealSystem, WhatAKilledSaveLeftIsRemovedByTheNextSave) {
     EXPECT_EQ(read_file(to_path(file)), "new");
 }
 
+// Ids come again under Wine after its server restarts: a sibling that was written before the process of its id started
+// is no running writer's, while one written since may be that process's own.
+TEST_F(RealSystem, ASiblingOlderThanTheProcessOfItsIdIsRemoved) {
+    const std::string file = disk / "設定.json";
+    const std::string own = std::to_string(pc.system.real_process_id());
+    const std::string earlier = "設定.json." + own + ".1.tmp";
+    const std::string since = "設定.json." + own + ".2.tmp";
+    for (const std::string& name : {earlier, since}) {
+        write_file(to_path(disk / name), "{\"half");
+    }
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(to_path(disk / earlier), now - std::chrono::hours(1));
+    replace_contents(pc.system, file, "new");
+    EXPECT_EQ(disk.names(), (std::set<std::string>{"設定.json", since}));
+}
+
 TEST_F(RealSystem, ReadsAFileThatOthersHoldAndTellsAMissingOneApart) {
     const auto file = to_path(disk / "設定.json");
     EXPECT_EQ(pc.system.read_shared(file), std::nullopt);
@@ -171,6 +191,110 @@ TEST_F(RealSystem, ReadsAFileHeldStillOnlyWhileNoOtherHandleMayWriteIt) {
         EXPECT_EQ(pc.system.read_shared(file), "{}");
     }
     EXPECT_EQ(pc.system.read_unless_being_written(file), "{}");
+}
+
+using namespace std::chrono_literals;
+
+auto FailsWithCode(std::uint32_t code) {
+    return testing::Throws<SystemError>(testing::Property(&SystemError::code, code));
+}
+
+/// The threads of this process, and its handles.
+std::pair<int, DWORD> threads_and_handles() {
+    const windows::KernelHandle snapshot = windows::own(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{.dwSize = sizeof(THREADENTRY32)};
+    int threads = 0;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++threads;
+    }
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    return {threads, handles};
+}
+
+TEST_F(RealSystem, TheLockIsWaitedForUntilItsDeadlineAndLeavesNothingBehind) {
+    const auto lock = to_path(disk / "設定.json.lock");
+    std::unique_ptr<FileLock> held = pc.system.lock_file(lock, 0ms);
+    // No other program deletes it while it is held.
+    EXPECT_FALSE(DeleteFileW(lock.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(lock));
+
+    const auto before = threads_and_handles();
+    for (int wait = 0; wait < 50; ++wait) {
+        ASSERT_THAT([&] { pc.system.lock_file(lock, 10ms); }, FailsWithCode(ERROR_LOCK_VIOLATION));
+    }
+    EXPECT_EQ(threads_and_handles(), before);
+
+    const std::jthread holder([&] {
+        Sleep(200);
+        held.reset();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(pc.system.lock_file(lock, 5s), nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+}
+
+TEST_F(RealSystem, ALockFileThatAnotherProgramHoldsOpenIsWaitedForWithinThePatience) {
+    const auto lock = to_path(disk / "設定.json.lock");
+    write_file(lock, "");
+    std::optional<windows::KernelHandle> scanner =
+        windows::own(CreateFileW(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    const auto refused = std::chrono::steady_clock::now();
+    EXPECT_THAT([&] { pc.system.lock_file(lock, 200ms); }, FailsAs(SystemError::Kind::refused));
+    EXPECT_GE(std::chrono::steady_clock::now() - refused, 200ms);
+
+    const std::jthread lets_go([&] {
+        Sleep(300);
+        scanner.reset();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(pc.system.lock_file(lock, 5s), nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+}
+
+/// A link of the host's, to `target`: Wine makes none itself, but starts the host's own programs, and does not wait
+/// for them. The link is there once the marker beside it is.
+void make_host_link(const std::filesystem::path& target, const std::filesystem::path& link) {
+    using UnixName = char* CDECL(const wchar_t*);
+    const auto unix_name = windows::system_function<UnixName>(L"kernel32.dll", "wine_get_unix_file_name");
+    const auto host_path = [&](const std::filesystem::path& path) {
+        char* name = unix_name(path.c_str());
+        const std::string text(name);
+        HeapFree(GetProcessHeap(), 0, name);
+        return text;
+    };
+    std::filesystem::path marker = link;
+    marker += ".made";
+    const std::string script = "ln -s \"$0\" \"$1\" && touch \"$2\"";
+    std::wstring line = windows::widen(windows::command_line(
+        {"start.exe", "/unix", "/bin/sh", "-c", script, host_path(target), host_path(link), host_path(marker)}));
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); })) << "no link at " << to_text(link);
+}
+
+// The folder is the player's, and the program runs as administrator: it makes nothing where a link points.
+TEST_F(RealSystem, TheLockIsOfAPlainFileAtItsNameAlone) {
+    const auto linked = to_path(disk / "設定.json.lock");
+    const auto folder = to_path(disk / "其他.json.lock");
+    const auto elsewhere = to_path(disk / "elsewhere");
+    const std::vector<std::tuple<std::string, std::function<void()>, std::filesystem::path, std::uint32_t>> cases{
+        {"a link to a missing file", [&] { make_host_link(elsewhere, linked); }, linked, 1920},
+        {"a folder", [&] { std::filesystem::create_directory(folder); }, folder, 1920},
+        {"a file in the folder's place", [&] { write_file(to_path(disk / "file"), ""); },
+         to_path(disk / "file/設定.json.lock"), ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& [name, make, path, code] : each_row(cases)) {
+        SCOPED_TRACE(name);
+        make();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { pc.system.lock_file(path, 5s); }, FailsWithCode(code));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    }
 }
 
 TEST_F(RealSystem, TimerRequestsAndPrioritiesReachWindows) {
