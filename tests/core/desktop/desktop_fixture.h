@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/desktop/main_window.h"
 #include "core/foundation/keys.h"
 #include "core/foundation/language.h"
@@ -50,5 +52,22 @@ protected:
         return pc.registry.value(keys::tcpip_interface(guid), name);
     }
 };
+
+/// The name of a pop-up's kind, as the fixtures give it.
+inline std::string_view popup_kind_name(ui::Popup::Kind kind) {
+    switch (kind) {
+        case ui::Popup::Kind::message:
+            return "message";
+        case ui::Popup::Kind::error:
+            return "error";
+        case ui::Popup::Kind::scrolled:
+            return "scrolled";
+        case ui::Popup::Kind::yes_no:
+            return "yes_no";
+        case ui::Popup::Kind::auto_close:
+            return "auto_close";
+    }
+    return "?";
+}
 
 }  // namespace kestrova

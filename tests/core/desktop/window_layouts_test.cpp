@@ -357,22 +357,6 @@ std::string definition_text(const ui::WindowDefinition& definition) {
         layout_text(layout, "  "));
 }
 
-std::string_view kind_name(ui::Popup::Kind kind) {
-    switch (kind) {
-        case ui::Popup::Kind::message:
-            return "message";
-        case ui::Popup::Kind::error:
-            return "error";
-        case ui::Popup::Kind::scrolled:
-            return "scrolled";
-        case ui::Popup::Kind::yes_no:
-            return "yes_no";
-        case ui::Popup::Kind::auto_close:
-            return "auto_close";
-    }
-    return "?";
-}
-
 /// A field's line below its call. A text of several lines follows as a block of its lines.
 std::string field_text(std::string_view name, const std::string& value) {
     if (value.find('\n') == std::string::npos) return fmt::format("  {} {}\n", name, quoted(value));
@@ -382,7 +366,7 @@ std::string field_text(std::string_view name, const std::string& value) {
 std::string popup_text(const ui::Popup& popup) {
     const auto& [kind, texts, title, size, auto_close_duration, non_blocking, keep_on_top, background_color,
                  text_color] = popup;
-    std::string text = fmt::format("popup\n  kind {}\n", kind_name(kind));
+    std::string text = fmt::format("popup\n  kind {}\n", popup_kind_name(kind));
     for (const std::string& each : texts) {
         text += field_text("text", each);
     }

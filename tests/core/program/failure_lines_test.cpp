@@ -27,22 +27,6 @@
 namespace kestrova {
 namespace {
 
-std::string popup_kind(ui::Popup::Kind kind) {
-    switch (kind) {
-        case ui::Popup::Kind::message:
-            return "message";
-        case ui::Popup::Kind::error:
-            return "error";
-        case ui::Popup::Kind::scrolled:
-            return "scrolled";
-        case ui::Popup::Kind::yes_no:
-            return "yes_no";
-        case ui::Popup::Kind::auto_close:
-            return "auto_close";
-    }
-    return "?";
-}
-
 std::optional<std::string> answers(const std::string& answer) {
     return "answers " + answer;
 }
@@ -82,7 +66,7 @@ public:
             text += line_block(shown(line), "  ");
         }
         for (const ui::Popup& popup : toolkit.popups) {
-            text += fmt::format("  {} pop-up \"{}\":\n", popup_kind(popup.kind), shown(popup.title));
+            text += fmt::format("  {} pop-up \"{}\":\n", popup_kind_name(popup.kind), shown(popup.title));
             for (const std::string& shown_text : popup.texts) {
                 text += line_block(shown(shown_text), "    ");
             }
