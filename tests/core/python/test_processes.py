@@ -16,13 +16,8 @@ import time
 
 import pytest
 
-# Waits until every other writer has started, then updates its own key again and again. After each update answered as
-# saved it reads the file back: no other writer touches that key, so the file must hold the value just saved. Its last
-# line counts the failed updates and those undone at once. With a scanner, one read and one rename of four are refused.
-UPDATER = """
-import json, os, pathlib, sys, time
-import core
-name, updates, scanner, others = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "scanner", sys.argv[4:]
+# Each writer says it is ready and waits for the others, so that they all write at once.
+READY = """
 folder = pathlib.Path(os.environ["APPDATA"])
 (folder / f"{name}.ready").touch()
 deadline = time.monotonic() + 60
@@ -30,7 +25,16 @@ while not all((folder / f"{other}.ready").exists() for other in others):
     if time.monotonic() > deadline:
         sys.exit("the other writers did not start")
     time.sleep(0.001)
-failed = overwritten = 0
+"""
+
+# Waits until every other writer has started, then updates its own key again and again. After each update answered as
+# saved it reads the file back: no other writer touches that key, so the file must hold the value just saved. Its last
+# line counts the failed updates and those undone at once. With a scanner, one read and one rename of four are refused.
+UPDATER = """
+import json, os, pathlib, sys, time
+import core
+name, updates, scanner, others = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "scanner", sys.argv[4:]
+""" + READY + """failed = overwritten = 0
 for count in range(updates):
     if scanner and count % 4 == 0:
         core._simulated_pc.hold_files(1, 1)
@@ -47,14 +51,7 @@ WHOLE_SAVER = """
 import json, os, pathlib, sys, time
 import core
 name, saves, others = sys.argv[1], int(sys.argv[2]), sys.argv[4:]
-folder = pathlib.Path(os.environ["APPDATA"])
-(folder / f"{name}.ready").touch()
-deadline = time.monotonic() + 60
-while not all((folder / f"{other}.ready").exists() for other in others):
-    if time.monotonic() > deadline:
-        sys.exit("the other writers did not start")
-    time.sleep(0.001)
-failed = overwritten = 0
+""" + READY + """failed = overwritten = 0
 for count in range(saves):
     settings = core._load_user_settings()
     settings[name] = count
