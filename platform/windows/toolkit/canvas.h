@@ -44,6 +44,9 @@ public:
 
 private:
     explicit Canvas(Rect area);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     /// Colours each pixel of `rect` by how far its centre lies inside a shape: negative distances are inside.
     template <class Distance>
@@ -51,9 +54,13 @@ private:
 
     const Rect area_;
     RGBQUAD* pixels_ = nullptr;
-    // The context goes first, which frees the bitmap that is selected into it.
     Owner<HBITMAP, DeleteObject> bitmap_;
-    Owner<HDC, DeleteDC> context_;
+    /// The thread's one context while no other canvas of it draws: each new context costs Wine a check of the
+    /// display's state.
+    HDC context_ = nullptr;
+    Owner<HDC, DeleteDC> own_context_;
+    HGDIOBJ first_bitmap_ = nullptr;
+    HGDIOBJ first_font_ = nullptr;
 };
 
 }  // namespace kestrova::windows
