@@ -1,5 +1,6 @@
 #include "platform/windows/toolkit/native_window.h"
 
+#include <unordered_map>
 #include <utility>
 
 namespace kestrova::windows {
@@ -23,6 +24,13 @@ HWND create_window(const NativeWindow::Creation& creation) {
                                  GetModuleHandleW(nullptr), nullptr));
 }
 
+/// The object of each window of this thread whose procedure is ours, from its handling up to its end: kept here rather
+/// than in `GWLP_USERDATA`, whose every change is a round trip to Wine's server.
+std::unordered_map<HWND, NativeWindow*>& owners() {
+    thread_local std::unordered_map<HWND, NativeWindow*> owners;
+    return owners;
+}
+
 }  // namespace
 
 NativeWindow::NativeWindow(const Creation& creation) : window_(create_window(creation)) {}
@@ -40,7 +48,7 @@ LRESULT NativeWindow::standard(const Message& message) {
 NativeWindow::Handling::Handling(NativeWindow& window, EventQueue& events) : window_(window), events_(events) {
     const HWND handle = window_.hwnd();
     if (!window_.original_) {
-        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&window_));
+        owners()[handle] = &window_;
         const auto ours = reinterpret_cast<LONG_PTR>(&NativeWindow::procedure);
         window_.original_ = reinterpret_cast<WNDPROC>(check(SetWindowLongPtrW(handle, GWLP_WNDPROC, ours)));
     }
@@ -53,13 +61,13 @@ NativeWindow::Handling::~Handling() {
     const HWND handle = window_.hwnd();
     if (GetWindowLongPtrW(handle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&NativeWindow::procedure)) return;
     SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(std::exchange(window_.original_, nullptr)));
-    SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+    owners().erase(handle);
 }
 
 LRESULT CALLBACK NativeWindow::procedure(HWND window, UINT id, WPARAM wparam, LPARAM lparam) {
-    auto* const owner = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!owner) return DefWindowProcW(window, id, wparam, lparam);
-    NativeWindow& self = *owner;
+    const auto owner = owners().find(window);
+    if (owner == owners().end()) return DefWindowProcW(window, id, wparam, lparam);
+    NativeWindow& self = *owner->second;
     const Message message{id, wparam, lparam};
     if (const Handling* handling = self.handling_) {
         try {
@@ -68,7 +76,10 @@ LRESULT CALLBACK NativeWindow::procedure(HWND window, UINT id, WPARAM wparam, LP
             handling->events_.fail(std::current_exception());
         }
     }
-    return self.standard(message);
+    const LRESULT result = self.standard(message);
+    // Its last message, which a later subclasser passed on to ours.
+    if (id == WM_NCDESTROY) owners().erase(window);
+    return result;
 }
 
 }  // namespace kestrova::windows

@@ -20,12 +20,13 @@ public:
     PushButton(Site site, const ui::Button& button, std::function<void()> on_click)
         : PaintedControl(site, {.window_class = WC_BUTTONW,
                                 .style = WS_TABSTOP | BS_PUSHBUTTON,
+                                .text = without_access_key(button.text),
                                 .key = button.key,
                                 .stretch_x = button.expand_x,
                                 .gap = 2}),
           size_(button.size),
-          on_click_(std::move(on_click)) {
-        set_value(button.text);
+          on_click_(std::move(on_click)),
+          caption_(widen(button.text)) {
         set_button_color(button.button_color.value_or(ui::ButtonColor{}));
     }
 

@@ -10,6 +10,7 @@ namespace kestrova::windows {
 
 Control::Control(Site site, const Kind& kind)
     : NativeWindow({.window_class = kind.window_class,
+                    .text = kind.text,
                     .style = WS_CHILD | kind.style,
                     .parent = site.surface.panel,
                     .bounds = unplaced}),

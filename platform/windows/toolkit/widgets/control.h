@@ -29,6 +29,8 @@ public:
     struct Kind {
         const wchar_t* window_class = nullptr;
         DWORD style = 0;
+        /// The window's text from its start, which spares it a change and a repaint.
+        std::wstring text;
         std::string key;
         bool enable_events = false;
         std::optional<ui::Font> font;
