@@ -23,17 +23,9 @@ private:
     PAINTSTRUCT paint_{};
 };
 
-/// Kept for the thread's life, and lent to one canvas at a time.
-struct SharedContext {
-    Owner<HDC, DeleteDC> context;
-    bool lent = false;
-};
-
-thread_local SharedContext shared_context;
-
 }  // namespace
 
-Canvas::Canvas(Rect area) : area_(area) {
+Canvas::Canvas(Rect area) : area_(area), context_(check(CreateCompatibleDC(nullptr))) {
     const BITMAPINFO top_down{.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER),
                                             .biWidth = area.width,
                                             .biHeight = -area.height,
@@ -42,25 +34,9 @@ Canvas::Canvas(Rect area) : area_(area) {
     void* pixels = nullptr;
     bitmap_.reset(check(CreateDIBSection(nullptr, &top_down, DIB_RGB_COLORS, &pixels, nullptr, 0)));
     pixels_ = static_cast<RGBQUAD*>(pixels);
-    if (shared_context.lent) {
-        own_context_.reset(check(CreateCompatibleDC(nullptr)));
-        context_ = own_context_.get();
-    } else {
-        if (!shared_context.context) shared_context.context.reset(check(CreateCompatibleDC(nullptr)));
-        context_ = shared_context.context.get();
-        shared_context.lent = true;
-    }
-    first_bitmap_ = SelectObject(context_, bitmap_.get());
-    first_font_ = GetCurrentObject(context_, OBJ_FONT);
-    SetWindowOrgEx(context_, area.x, area.y, nullptr);
-    SetBkMode(context_, TRANSPARENT);
-}
-
-Canvas::~Canvas() {
-    // The bitmap and a font can be freed only once they are out of the context.
-    SelectObject(context_, first_bitmap_);
-    SelectObject(context_, first_font_);
-    if (!own_context_) shared_context.lent = false;
+    SelectObject(context_.get(), bitmap_.get());
+    SetWindowOrgEx(context_.get(), area.x, area.y, nullptr);
+    SetBkMode(context_.get(), TRANSPARENT);
 }
 
 void Canvas::paint(HDC target, Rect area, Rgb background, const Painter& painter) {
@@ -68,7 +44,7 @@ void Canvas::paint(HDC target, Rect area, Rgb background, const Painter& painter
     Canvas canvas(area);
     canvas.fill(area, background);
     painter(canvas);
-    BitBlt(target, area.x, area.y, area.width, area.height, canvas.context_, area.x, area.y, SRCCOPY);
+    BitBlt(target, area.x, area.y, area.width, area.height, canvas.context_.get(), area.x, area.y, SRCCOPY);
 }
 
 void Canvas::paint(HWND window, Rgb background, const Painter& painter) {
@@ -91,10 +67,10 @@ void Canvas::cover(Rect rect, Rgb color, Distance distance) {
 
 void Canvas::fill(Rect rect, Rgb color, int corner_radius) {
     const int radius = std::clamp(std::min(rect.width, rect.height) / 2, 0, std::max(corner_radius, 0));
-    SetDCBrushColor(context_, to_native(color));
+    SetDCBrushColor(context_.get(), to_native(color));
     for (const Insets bar : {all_round(radius, 0), all_round(0, radius)}) {
         const RECT native = to_native(rect.inset(bar));
-        FillRect(context_, &native, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        FillRect(context_.get(), &native, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
 
     const Rect centres = rect.inset(radius);
@@ -126,10 +102,10 @@ void Canvas::line(Point from, Point to, double width, Rgb color) {
 }
 
 void Canvas::text(const std::wstring& text, Rect rect, HFONT font, Rgb color, UINT format) {
-    SelectObject(context_, font);
-    SetTextColor(context_, to_native(color));
+    SelectObject(context_.get(), font);
+    SetTextColor(context_.get(), to_native(color));
     RECT native = to_native(rect);
-    DrawTextW(context_, text.c_str(), -1, &native, format | DT_NOPREFIX);
+    DrawTextW(context_.get(), text.c_str(), -1, &native, format | DT_NOPREFIX);
 }
 
 }  // namespace kestrova::windows

@@ -44,9 +44,6 @@ public:
 
 private:
     explicit Canvas(Rect area);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
 
     /// Colours each pixel of `rect` by how far its centre lies inside a shape: negative distances are inside.
     template <class Distance>
@@ -54,13 +51,9 @@ private:
 
     const Rect area_;
     RGBQUAD* pixels_ = nullptr;
+    // The context goes first, which frees the bitmap that is selected into it.
     Owner<HBITMAP, DeleteObject> bitmap_;
-    /// The thread's one context while no other canvas of it draws: each new context costs Wine a check of the
-    /// display's state.
-    HDC context_ = nullptr;
-    Owner<HDC, DeleteDC> own_context_;
-    HGDIOBJ first_bitmap_ = nullptr;
-    HGDIOBJ first_font_ = nullptr;
+    Owner<HDC, DeleteDC> context_;
 };
 
 }  // namespace kestrova::windows
