@@ -1,5 +1,7 @@
 #include "platform/windows/toolkit/native_window.h"
 
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace kestrova::windows {
@@ -23,6 +25,35 @@ HWND create_window(const NativeWindow::Creation& creation) {
                                  GetModuleHandleW(nullptr), nullptr));
 }
 
+/// The object of each window whose procedure is ours, from its handling up to its end: kept here rather than in
+/// `GWLP_USERDATA`, whose every change is a round trip to Wine's server.
+class Owners {
+public:
+    NativeWindow* find(HWND window) {
+        const std::scoped_lock hold(lock_);
+        const auto found = owners_.find(window);
+        return found == owners_.end() ? nullptr : found->second;
+    }
+    void add(HWND window, NativeWindow* owner) {
+        const std::scoped_lock hold(lock_);
+        owners_[window] = owner;
+    }
+    void remove(HWND window) {
+        const std::scoped_lock hold(lock_);
+        owners_.erase(window);
+    }
+
+private:
+    std::mutex lock_;
+    std::unordered_map<HWND, NativeWindow*> owners_;
+};
+
+/// Never destroyed, since a window may be sent messages up to the process's end.
+Owners& owners() {
+    static auto* const owners = new Owners;
+    return *owners;
+}
+
 }  // namespace
 
 NativeWindow::NativeWindow(const Creation& creation) : window_(create_window(creation)) {}
@@ -40,7 +71,7 @@ LRESULT NativeWindow::standard(const Message& message) {
 NativeWindow::Handling::Handling(NativeWindow& window, EventQueue& events) : window_(window), events_(events) {
     const HWND handle = window_.hwnd();
     if (!window_.original_) {
-        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&window_));
+        owners().add(handle, &window_);
         const auto ours = reinterpret_cast<LONG_PTR>(&NativeWindow::procedure);
         window_.original_ = reinterpret_cast<WNDPROC>(check(SetWindowLongPtrW(handle, GWLP_WNDPROC, ours)));
     }
@@ -53,11 +84,11 @@ NativeWindow::Handling::~Handling() {
     const HWND handle = window_.hwnd();
     if (GetWindowLongPtrW(handle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&NativeWindow::procedure)) return;
     SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(std::exchange(window_.original_, nullptr)));
-    SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+    owners().remove(handle);
 }
 
 LRESULT CALLBACK NativeWindow::procedure(HWND window, UINT id, WPARAM wparam, LPARAM lparam) {
-    auto* const owner = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    NativeWindow* const owner = owners().find(window);
     if (!owner) return DefWindowProcW(window, id, wparam, lparam);
     NativeWindow& self = *owner;
     const Message message{id, wparam, lparam};
@@ -68,7 +99,10 @@ LRESULT CALLBACK NativeWindow::procedure(HWND window, UINT id, WPARAM wparam, LP
             handling->events_.fail(std::current_exception());
         }
     }
-    return self.standard(message);
+    const LRESULT result = self.standard(message);
+    // Its last message, which a later subclasser passed on to ours.
+    if (id == WM_NCDESTROY) owners().remove(window);
+    return result;
 }
 
 }  // namespace kestrova::windows

@@ -36,8 +36,8 @@ using Answer = std::optional<LRESULT>;
 
 /// Owns one window. It receives the window's messages for as long as a `Handling` of it lives.
 ///
-/// The window's procedure is replaced by ours, which finds the object in `GWLP_USERDATA`: comctl32's subclassing would
-/// look its data up with a property on every message, and under Wine each look-up is a round trip to the server.
+/// The window's procedure is replaced by ours, which finds the object in a table of ours: comctl32's subclassing
+/// would look its data up with a property on every message, and under Wine each look-up is a round trip to the server.
 class NativeWindow {
 public:
     struct Creation {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/strings.h"
 #include "platform/windows/toolkit/widgets/widgets.h"
 
 namespace kestrova::windows {
@@ -13,17 +14,24 @@ namespace kestrova::windows {
 /// which is made when the page is first shown, with every update since.
 class UnmadeElement final : public Widget {
 public:
-    using Definition = std::variant<ui::Checkbox, ui::Input, ui::Text>;
+    using Definition =
+        std::variant<ui::Checkbox, ui::Input, ui::Text, ui::Button, ui::ColorChooserButton, ui::Multiline, ui::Slider>;
     using Maker = std::function<Control&(const ui::Element&)>;
 
-    /// Nothing for an element whose control is made at once: one of another kind, or a field with a line break,
-    /// which a line of input keeps in its own way.
+    /// Nothing for an element whose control is made at once: a drop-down list, whose height is the one that its
+    /// control settles, a list, a container, or a field with a line break, which a line of input keeps in its own way.
     static std::optional<Definition> stand_in_for(const ui::Element& element) {
-        if (const auto* box = std::get_if<ui::Checkbox>(&element)) return *box;
-        if (const auto* text = std::get_if<ui::Text>(&element)) return *text;
         const auto* input = std::get_if<ui::Input>(&element);
-        if (input && !has_line_break(input->default_text)) return *input;
-        return std::nullopt;
+        if (input) return has_line_break(input->default_text) ? std::nullopt : std::optional<Definition>(*input);
+        return std::visit(
+            [](const auto& definition) -> std::optional<Definition> {
+                if constexpr (std::is_constructible_v<Definition, decltype(definition)>) {
+                    return definition;
+                } else {
+                    return std::nullopt;
+                }
+            },
+            element);
     }
 
     UnmadeElement(Site site, Definition definition, Maker make)
@@ -31,12 +39,26 @@ public:
 
     bool made() const { return made_ != nullptr; }
     const std::string& key() const {
-        return std::visit([](const auto& definition) -> const std::string& { return definition.key; }, definition_);
+        static const std::string none;
+        return std::visit(
+            [](const auto& definition) -> const std::string& {
+                if constexpr (requires { definition.key; }) {
+                    return definition.key;
+                } else {
+                    return none;
+                }
+            },
+            definition_);
     }
 
+    /// The value that its control would give.
     std::optional<ui::Value> value() const {
         if (const auto* box = std::get_if<ui::Checkbox>(&definition_)) return box->checked;
         if (const auto* input = std::get_if<ui::Input>(&definition_)) return input->default_text;
+        // The control breaks lines with CR LF, and gives them back as LF.
+        if (const auto* area = std::get_if<ui::Multiline>(&definition_))
+            return replace_all(area->default_text, "\r\n", "\n");
+        if (const auto* slider = std::get_if<ui::Slider>(&definition_)) return position(*slider);
         return std::nullopt;
     }
 
@@ -44,6 +66,13 @@ public:
     bool update(const ui::Update& update) {
         const Extent before = box().minimum;
         if (update.value) std::visit([&](auto& definition) { take(definition, *update.value); }, definition_);
+        if (update.button_color) {
+            std::visit(
+                [&](auto& definition) {
+                    if constexpr (requires { definition.button_color; }) definition.button_color = update.button_color;
+                },
+                definition_);
+        }
         if (update.disabled) disabled_ = update.disabled;
         if (const auto* input = std::get_if<ui::Input>(&definition_); input && has_line_break(input->default_text))
             make();
@@ -68,6 +97,19 @@ private:
     static void take(ui::Checkbox& box, const ui::Value& value) { box.checked = std::get<bool>(value); }
     static void take(ui::Input& input, const ui::Value& value) { input.default_text = std::get<std::string>(value); }
     static void take(ui::Text& text, const ui::Value& value) { text.text = std::get<std::string>(value); }
+    static void take(ui::Button& button, const ui::Value& value) { button.text = std::get<std::string>(value); }
+    static void take(ui::ColorChooserButton& button, const ui::Value& value) {
+        button.text = std::get<std::string>(value);
+    }
+    static void take(ui::Multiline& area, const ui::Value& value) { area.default_text = std::get<std::string>(value); }
+    static void take(ui::Slider& slider, const ui::Value& value) { slider.default_value = std::get<double>(value); }
+
+    /// Where the slider's control puts its knob: a whole step, within its range, and the lowest for what is not a
+    /// number.
+    static double position(const ui::Slider& slider) {
+        const double lowest = slider.minimum, highest = slider.maximum;
+        return static_cast<double>(static_cast<LPARAM>(std::min(highest, std::max(lowest, slider.default_value))));
+    }
 
     void make() {
         made_ = &make_(std::visit([](const auto& definition) { return ui::Element(definition); }, definition_));

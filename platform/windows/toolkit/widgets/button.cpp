@@ -15,17 +15,31 @@ namespace {
 /// Below this contrast a caption gets an outline.
 constexpr double legible_contrast = 2.5;
 
+Control::Kind push_button_kind(const ui::Button& button) {
+    return {.window_class = WC_BUTTONW,
+            .style = WS_TABSTOP | BS_PUSHBUTTON,
+            .text = without_access_key(button.text),
+            .key = button.key,
+            .stretch_x = button.expand_x,
+            .gap = 2};
+}
+
+Extent push_button_extent(const Metrics& metrics, HFONT font, const std::wstring& caption,
+                          std::optional<ui::Size> size) {
+    return grown(text_extent_at_least(metrics, font, caption, size), metrics.scale(all_round(12, 4)));
+}
+
+ui::Button chooser_button(const ui::ColorChooserButton& chooser) {
+    return {.text = chooser.text, .button_color = chooser.button_color};
+}
+
 class PushButton final : public PaintedControl {
 public:
     PushButton(Site site, const ui::Button& button, std::function<void()> on_click)
-        : PaintedControl(site, {.window_class = WC_BUTTONW,
-                                .style = WS_TABSTOP | BS_PUSHBUTTON,
-                                .key = button.key,
-                                .stretch_x = button.expand_x,
-                                .gap = 2}),
+        : PaintedControl(site, push_button_kind(button)),
           size_(button.size),
-          on_click_(std::move(on_click)) {
-        set_value(button.text);
+          on_click_(std::move(on_click)),
+          caption_(widen(button.text)) {
         set_button_color(button.button_color.value_or(ui::ButtonColor{}));
     }
 
@@ -50,7 +64,7 @@ private:
     }
 
     std::wstring sample() const override { return caption_; }
-    Extent fit() override { return grown(extent_of(caption_, size_), metrics().scale(all_round(12, 4))); }
+    Extent fit() override { return push_button_extent(metrics(), font(), caption_, size_); }
 
     Rgb current_face() const {
         if (!enabled()) return blend(face_, background(), 0.15);
@@ -101,8 +115,18 @@ std::unique_ptr<Widget> make_widget(Site site, const ui::ColorChooserButton& cho
         const auto color = choose_color(GetAncestor(site.surface.panel, GA_ROOT), site.background);
         if (color) site.surface.type_into(target, hex_text(*color));
     };
-    return std::make_unique<PushButton>(site, ui::Button{.text = chooser.text, .button_color = chooser.button_color},
-                                        choose);
+    return std::make_unique<PushButton>(site, chooser_button(chooser), choose);
+}
+
+Box unmade_box(Site site, const ui::Button& button) {
+    const std::wstring caption = widen(button.text);
+    return Control::unmade_box(site, push_button_kind(button), caption, [&](const Metrics& metrics, HFONT font) {
+        return push_button_extent(metrics, font, caption, button.size);
+    });
+}
+
+Box unmade_box(Site site, const ui::ColorChooserButton& chooser) {
+    return unmade_box(site, chooser_button(chooser));
 }
 
 }  // namespace kestrova::windows

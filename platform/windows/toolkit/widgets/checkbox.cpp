@@ -15,6 +15,7 @@ constexpr int caption_indent = 23;
 Control::Kind tick_box_kind(const ui::Checkbox& checkbox) {
     return {.window_class = WC_BUTTONW,
             .style = WS_TABSTOP | BS_AUTOCHECKBOX,
+            .text = without_access_key(checkbox.text),
             .key = checkbox.key,
             .enable_events = checkbox.enable_events,
             .gap = 0};
@@ -32,8 +33,7 @@ public:
           caption_(widen(checkbox.text)),
           color_(parse_color(checkbox.text_color).value_or(theme().text_on(background()))),
           tip_(widen(checkbox.tooltip)) {
-        SetWindowTextW(hwnd(), without_access_key(checkbox.text).c_str());
-        set_value(checkbox.checked);
+        if (checkbox.checked) set_value(true);
     }
 
     std::optional<ui::Value> value() const override { return checked(); }

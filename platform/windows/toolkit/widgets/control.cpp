@@ -10,6 +10,7 @@ namespace kestrova::windows {
 
 Control::Control(Site site, const Kind& kind)
     : NativeWindow({.window_class = kind.window_class,
+                    .text = kind.text,
                     .style = WS_CHILD | kind.style,
                     .parent = site.surface.panel,
                     .bounds = unplaced}),
@@ -68,12 +69,16 @@ Box Control::box() {
 void Control::show(bool shown) {
     if (shown == this->shown()) return;
     Widget::show(shown);
+    // One that has no place yet appears where it is first placed, in the same step.
     if (shown && bounds_ != Rect{}) place(bounds_);
-    ShowWindow(hwnd(), shown ? SW_SHOWNA : SW_HIDE);
+    if (!shown && std::exchange(mapped_, false)) ShowWindow(hwnd(), SW_HIDE);
 }
 
 void Control::place(Rect bounds) {
-    MoveWindow(hwnd(), bounds.x, bounds.y, bounds.width, bounds.height, FALSE);
+    const bool appears = shown() && !mapped_;
+    SetWindowPos(hwnd(), nullptr, bounds.x, bounds.y, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (appears ? SWP_SHOWWINDOW : SWP_NOREDRAW));
+    mapped_ = mapped_ || appears;
 }
 
 Extent Control::extent_of(const std::wstring& text, std::optional<ui::Size> size) const {

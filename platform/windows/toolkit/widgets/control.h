@@ -29,6 +29,8 @@ public:
     struct Kind {
         const wchar_t* window_class = nullptr;
         DWORD style = 0;
+        /// The window's text from its start, which spares it a change and a repaint.
+        std::wstring text;
         std::string key;
         bool enable_events = false;
         std::optional<ui::Font> font;
@@ -78,7 +80,7 @@ protected:
     virtual std::wstring sample() const { return {}; }
     /// The least extent at the present font and metrics; also the time to tell the control its inner sizes.
     virtual Extent fit() = 0;
-    /// Moves the control's window, which by default fills its bounds.
+    /// Moves the control's window, which by default fills its bounds, and makes a shown one visible.
     virtual void place(Rect bounds);
 
     Surface& surface() const { return site_.surface; }
@@ -103,6 +105,8 @@ private:
     HFONT font_ = nullptr;
     Extent minimum_;
     Rect bounds_;
+    /// Whether its window is visible: one that is shown becomes so only once it has its place.
+    bool mapped_ = false;
 };
 
 /// The text's extent, or the size in characters where that is larger.

@@ -81,19 +81,26 @@ private:
     const bool visible_;
 };
 
+Control::Kind text_area_kind(const ui::Multiline& multiline) {
+    return {.window_class = WC_EDITW,
+            .style = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+            .key = multiline.key,
+            .enable_events = multiline.enable_events,
+            .font = multiline.font,
+            .stretch_x = true,
+            .stretch_y = true,
+            .gap = 2};
+}
+
+ui::Size text_area_size(const ui::Multiline& multiline) {
+    return multiline.size.value_or(ui::Size{45, 5});
+}
+
 class TextArea final : public Edit {
 public:
     TextArea(Site site, const ui::Multiline& multiline)
-        : Edit(site,
-               {.window_class = WC_EDITW,
-                .style = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                .key = multiline.key,
-                .enable_events = multiline.enable_events,
-                .font = multiline.font,
-                .stretch_x = true,
-                .stretch_y = true,
-                .gap = 2},
-               {multiline.size.value_or(ui::Size{45, 5}), multiline.text_color, multiline.background_color}),
+        : Edit(site, text_area_kind(multiline),
+               {text_area_size(multiline), multiline.text_color, multiline.background_color}),
           read_only_(multiline.disabled),
           autoscroll_(multiline.autoscroll) {
         send(EM_SETLIMITTEXT);
@@ -147,6 +154,12 @@ Box unmade_box(Site site, const ui::Input& input) {
 
 std::unique_ptr<Widget> make_widget(Site site, const ui::Multiline& multiline) {
     return std::make_unique<TextArea>(site, multiline);
+}
+
+Box unmade_box(Site site, const ui::Multiline& multiline) {
+    return Control::unmade_box(site, text_area_kind(multiline), {}, [&](const Metrics& metrics, HFONT font) {
+        return Field::least_extent(metrics, font, text_area_size(multiline));
+    });
 }
 
 }  // namespace kestrova::windows

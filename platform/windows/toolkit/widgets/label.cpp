@@ -12,6 +12,7 @@ namespace {
 Control::Kind label_kind(const ui::Text& text) {
     return {.window_class = WC_STATICW,
             .style = SS_NOPREFIX,
+            .text = widen(text.text),
             .key = text.key,
             .font = text.font,
             .stretch_x = text.expand_x};
@@ -23,9 +24,8 @@ public:
         : PaintedControl(site, label_kind(text)),
           size_(text.size),
           color_(parse_color(text.text_color).value_or(theme().text_on(background()))),
-          alignment_(text.justification == ui::Justification::center ? DT_CENTER : DT_LEFT) {
-        set_value(text.text);
-    }
+          alignment_(text.justification == ui::Justification::center ? DT_CENTER : DT_LEFT),
+          text_(widen(text.text)) {}
 
 private:
     void set_value(const ui::Value& value) override {

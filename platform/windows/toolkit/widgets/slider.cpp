@@ -10,17 +10,23 @@
 namespace kestrova::windows {
 namespace {
 
+Control::Kind trackbar_kind(const ui::Slider& slider) {
+    return {.window_class = TRACKBAR_CLASSW,
+            .style = WS_TABSTOP | TBS_NOTICKS | TBS_BOTH | TBS_FIXEDLENGTH | TBS_DOWNISLEFT,
+            .key = slider.key,
+            .enable_events = slider.enable_events,
+            .stretch_x = slider.expand_x,
+            .gap = 0};
+}
+
+Extent trackbar_extent(const Metrics& metrics) {
+    return {metrics.scale(160), metrics.scale(22)};
+}
+
 class Trackbar final : public PaintedControl {
 public:
     Trackbar(Site site, const ui::Slider& slider)
-        : PaintedControl(site, {.window_class = TRACKBAR_CLASSW,
-                                .style = WS_TABSTOP | TBS_NOTICKS | TBS_BOTH | TBS_FIXEDLENGTH | TBS_DOWNISLEFT,
-                                .key = slider.key,
-                                .enable_events = slider.enable_events,
-                                .stretch_x = slider.expand_x,
-                                .gap = 0}),
-          lowest_(slider.minimum),
-          highest_(slider.maximum) {
+        : PaintedControl(site, trackbar_kind(slider)), lowest_(slider.minimum), highest_(slider.maximum) {
         send(TBM_SETRANGEMIN, FALSE, slider.minimum);
         send(TBM_SETRANGEMAX, FALSE, slider.maximum);
         send(TBM_SETPAGESIZE, 0, std::max((slider.maximum - slider.minimum) / 10, 1));
@@ -44,7 +50,7 @@ private:
 
     Extent fit() override {
         send(TBM_SETTHUMBLENGTH, scale(20));
-        return {scale(160), scale(22)};
+        return trackbar_extent(metrics());
     }
 
     void paint(Canvas& canvas) override {
@@ -79,6 +85,11 @@ private:
 
 std::unique_ptr<Widget> make_widget(Site site, const ui::Slider& slider) {
     return std::make_unique<Trackbar>(element_site(site), slider);
+}
+
+Box unmade_box(Site site, const ui::Slider& slider) {
+    return Control::unmade_box(element_site(site), trackbar_kind(slider), {},
+                               [](const Metrics& metrics, HFONT) { return trackbar_extent(metrics); });
 }
 
 }  // namespace kestrova::windows

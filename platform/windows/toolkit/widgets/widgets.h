@@ -22,6 +22,10 @@ std::unique_ptr<Widget> make_widget(Site site, const ui::Push& push);
 Box unmade_box(Site site, const ui::Checkbox& checkbox);
 Box unmade_box(Site site, const ui::Input& input);
 Box unmade_box(Site site, const ui::Text& text);
+Box unmade_box(Site site, const ui::Button& button);
+Box unmade_box(Site site, const ui::ColorChooserButton& chooser);
+Box unmade_box(Site site, const ui::Multiline& multiline);
+Box unmade_box(Site site, const ui::Slider& slider);
 
 /// Makes the widgets of a container's rows. Those of a page that is `shown_later` may be made only when it is first
 /// shown.

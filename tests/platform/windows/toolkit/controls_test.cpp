@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cmath>
+
 namespace kestrova::windows {
 namespace {
 
@@ -140,6 +142,46 @@ TEST_F(ToolkitTest, APageIsMadeWhenFirstShownWithTheValuesAndUpdatesItHadAndTake
         press(focus(), VK_TAB);
         ASSERT_TRUE(focus_reaches(next));
     }
+}
+
+TEST_F(ToolkitTest, ElementsOfEachKindOnAPageNotShownYetGiveWhatTheirControlsGiveAndKeepTheWindowsSize) {
+    const std::vector<std::pair<std::string, ui::Update>> updates{
+        {"output", {.value = "c\r\nd\n"s}},
+        {"slider", {.value = std::nan("")}},
+        {"slider", {.value = 250.7}},
+        {"go", {.value = "Gone much further"s, .disabled = true, .button_color = ui::ButtonColor{"white", "red"}}},
+        {"label", {.value = "A label that has grown"s}},
+        {"box", {.value = false}}};
+    const auto apply_updates = [&] {
+        for (const auto& [key, update] : updates) {
+            window->update(key, update);
+        }
+    };
+    open(one_of_each());
+    apply_updates();
+    const ui::Values shown = quiet_values();
+    window.reset();
+
+    open({{ui::TabGroup{{{"One", {{ui::Text{.text = "First"}}}}, {"Two", one_of_each()}}}}});
+    EXPECT_EQ(FindWindowExW(GetWindow(frame, GW_CHILD), nullptr, TRACKBAR_CLASSW, nullptr), nullptr);
+    EXPECT_EQ(quiet_values(), (ui::Values{{"box", true},
+                                          {"input", "路徑"s},
+                                          {"output", "a\nb"s},
+                                          {"combo", "gone"s},
+                                          {"list", Lines{}},
+                                          {"slider", 37.0}}));
+    apply_updates();
+    EXPECT_EQ(quiet_values(), shown);
+
+    const RECT before = rect_of(frame);
+    SendMessageW(control(WC_TABCONTROLW), WM_KEYDOWN, VK_RIGHT, 1);
+    const HWND button = control(WC_BUTTONW, L"Gone much further");
+    EXPECT_TRUE(IsWindowVisible(button));
+    EXPECT_FALSE(IsWindowEnabled(button));
+    EXPECT_EQ(SendMessageW(control(TRACKBAR_CLASSW), TBM_GETPOS, 0, 0), 100);
+    const RECT after = rect_of(frame);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    EXPECT_EQ(quiet_values(), shown);
 }
 
 TEST_F(ToolkitTest, ABoxKeepsItsLookAndItsEventsUnderTheSubclassOfItsTooltip) {
