@@ -275,8 +275,8 @@ TEST_F(SettingsTest, ARefusedRenameIsTriedAgainForItsPatience) {
 }
 
 // What the program promises to wait for, on the simulated clock: another process of the program in its turn, a rename
-// refused, as while another process reads the file, and another program that saves between an update's load and its
-// save.
+// refused, as while another process reads the file, a read refused, as while another program holds the file, and
+// another program that saves between an update's load and its save.
 TEST_F(SettingsTest, ASaveOutlastsShortWaitsAndFailsLongOnesWithTheirLine) {
     using namespace std::chrono_literals;
     const auto hold_the_turn = [&](std::chrono::duration<double> held) {
@@ -291,7 +291,17 @@ TEST_F(SettingsTest, ASaveOutlastsShortWaitsAndFailsLongOnesWithTheirLine) {
             };
         };
     };
+    const auto refuse_reads = [&](std::chrono::duration<double> refused) {
+        return [this, refused] {
+            const auto start = pc.system.now();
+            pc.system.state.lock()->before_read = [this, start, refused] {
+                const auto system = pc.system.state.lock();
+                system->refused_reads = system->clock - start < refused ? 1 : 0;
+            };
+        };
+    };
     const auto whole_save = [&] { return _save_user_settings(app, {{"mine", 2}}); };
+    const auto update = [&] { return update_user_settings(app, [](Json& settings) { settings["mine"] = 2; }); };
     const auto changed_meanwhile = [&](int times) {
         return [this, times] {
             int changes = 0;
@@ -317,6 +327,9 @@ TEST_F(SettingsTest, ASaveOutlastsShortWaitsAndFailsLongOnesWithTheirLine) {
         {"a rename refused 0.9 s", refuse_renames(0.9s), whole_save, true, saved},
         {"a rename refused 1.1 s", refuse_renames(1.1s), whole_save, false,
          "保存設定失敗: [WinError 32] The process cannot access the file because it is being used by another process."},
+        {"a read refused 0.4 s", refuse_reads(0.4s), update, true, saved},
+        {"a read refused 0.6 s", refuse_reads(0.6s), update, false,
+         "保存設定失敗: the settings file could not be read or loaded, so it is left as it is until it can be"},
         {"the file changed 9 times", [] {}, changed_meanwhile(9), true, saved},
         {"the file changed 11 times", [] {}, changed_meanwhile(11), false,
          "保存設定失敗: the settings file kept changing while it was saved"},
@@ -332,6 +345,7 @@ TEST_F(SettingsTest, ASaveOutlastsShortWaitsAndFailsLongOnesWithTheirLine) {
             const auto system = pc.system.state.lock();
             system->before_read = nullptr;
             system->refused_replaces = 0;
+            system->refused_reads = 0;
             system->lock_held_for = {};
         }
         ASSERT_FALSE(pc.console.lines().empty());

@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "core/desktop/hotkey_editor.h"
 #include "core/desktop/hotkeys.h"
@@ -149,6 +151,25 @@ const std::vector<Road::Row>& Road::roads() {
              road.pc.console.clear();
              const HeldLock held(settings_lock_file(road.settings_file()));
              return answers(fmt::format("{}", _save_user_settings(road.app, some_settings)));
+         }},
+        {"Another thread of the program keeps the settings' turn past the patience",
+         [](Road& road) {
+             road.store(some_settings);
+             road.pc.console.clear();
+             std::promise<void> taken;
+             std::promise<void> done;
+             const std::jthread holder([&] {
+                 const SettingsTransaction transaction(road.app);
+                 taken.set_value();
+                 done.get_future().wait();
+             });
+             if (taken.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+                 done.set_value();
+                 return answers("nothing: the holder did not take the turn");
+             }
+             const bool saved = _save_user_settings(road.app, some_settings);
+             done.set_value();
+             return answers(fmt::format("{}", saved));
          }},
         {"The lock beside the settings file cannot be taken at all, as a folder stands where it belongs",
          [](Road& road) {

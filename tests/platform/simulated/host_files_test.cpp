@@ -196,6 +196,15 @@ TEST_F(HostFiles, AWaiterWhoseLockFileWasDeletedLocksTheFileThatTheNameHoldsNow)
     done = true;
 }
 
+// A holder's lock outlasts a deletion of its file: a locker that comes meanwhile makes a new file at the name, and
+// still waits for the holder.
+TEST_F(HostFiles, ALockFileDeletedWhileItIsHeldLetsNoOtherLockerIn) {
+    const std::unique_ptr<FileLock> holder = pc.system.lock_file(lock, 0ms);
+    std::filesystem::remove(lock);
+    EXPECT_THAT([&] { pc.system.lock_file(lock, 100ms); }, FailsWithCode(lock_violation_code));
+    EXPECT_TRUE(path_exists(to_text(lock)));
+}
+
 class HostSettings : public ApplicationTest {};
 
 // A save takes bytes that it expects without a look at the host's processes, but not bytes that did not load: an
