@@ -176,12 +176,12 @@ void replace_contents(System& system, const std::string& file, std::string_view 
 }
 
 bool replace_contents_while(System& system, const std::string& file, std::string_view bytes,
-                            const std::function<bool()>& ready_to_replace) {
+                            const std::function<bool()>& may_replace) {
     const Sibling sibling(system, file, bytes);
     return try_for(
         system, held_file_patience,
         [&] {
-            if (!ready_to_replace()) return false;
+            if (!may_replace()) return false;
             system.replace_file(sibling.path(), to_path(file));
             return true;
         },

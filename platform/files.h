@@ -37,10 +37,10 @@ void write_file(const std::filesystem::path& path, std::string_view bytes);
 /// `held_file_patience`. Siblings that killed processes left beside the file are removed.
 void replace_contents(System& system, const std::string& file, std::string_view bytes);
 
-/// As `replace_contents`, and `ready_to_replace` is asked before each try of the rename: when it answers false, nothing
-/// is replaced, and the call gives false.
+/// As `replace_contents`, and `may_replace` is asked before each try of the rename, whatever else it does on the way:
+/// when it answers false, nothing is replaced, and the call gives false.
 bool replace_contents_while(System& system, const std::string& file, std::string_view bytes,
-                            const std::function<bool()>& ready_to_replace);
+                            const std::function<bool()>& may_replace);
 
 /// Removes the siblings of `file` that a killed process left: regular files of the shape that `replace_contents` names
 /// its own, whose writer no longer runs, or runs no more than a process of its id that started later. One that cannot
