@@ -367,7 +367,7 @@ TEST_F(SettingsTest, OneDeadlineCoversTheWaitForTheTurnInTheProcessAndBetweenPro
         taken.set_value();
         std::this_thread::sleep_for(500ms);
     });
-    taken.get_future().wait();
+    ASSERT_EQ(taken.get_future().wait_for(30s), std::future_status::ready) << "the other thread took no turn in 30 s";
     // Another process then holds the lock for less than the whole patience, but for more than is left of it.
     pc.system.state.lock()->lock_held_for = 4.8s;
     pc.console.clear();

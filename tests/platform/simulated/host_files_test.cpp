@@ -181,7 +181,9 @@ TEST_F(HostFiles, AWaiterWhoseLockFileWasDeletedLocksTheFileThatTheNameHoldsNow)
         waiting = true;
         const std::unique_ptr<FileLock> held = pc.system.lock_file(lock, 10s);
         holding = true;
-        while (!done)
+        // Until the test has looked, or has given up on it.
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!done && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
     });
     ASSERT_TRUE(eventually([&] { return waiting.load(); }));
