@@ -25,6 +25,11 @@ Answer PaintedControl::handle(const Message& message) {
     switch (message.id) {
         case WM_ERASEBKGND:
             return TRUE;
+        case WM_NCPAINT:
+            // With nothing outside its client area there is nothing to draw there, and the default handling would
+            // still take a device context of the whole window: several round trips to Wine's server.
+            if (!has_frame()) return 0;
+            return std::nullopt;
         case WM_PAINT:
             Canvas::paint(hwnd(), background(), [this](Canvas& canvas) { paint(canvas); });
             return 0;
@@ -40,6 +45,13 @@ Answer PaintedControl::handle(const Message& message) {
     const LRESULT result = standard(message);
     repaint();
     return result;
+}
+
+bool PaintedControl::has_frame() const {
+    RECT window{}, client{};
+    GetWindowRect(hwnd(), &window);
+    GetClientRect(hwnd(), &client);
+    return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
 }
 
 bool PaintedControl::shows_focus() const {

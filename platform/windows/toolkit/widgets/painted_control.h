@@ -23,6 +23,8 @@ protected:
     bool shows_focus() const;
 
 private:
+    /// Whether it has a border or scroll bars, which the system draws outside the client area.
+    bool has_frame() const;
     void paint_into(HDC context);
     void set_hovered(bool hovered);
 
