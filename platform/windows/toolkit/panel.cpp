@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/strings.h"
+#include "platform/windows/toolkit/widgets/painted_control.h"
 #include "platform/windows/toolkit/widgets/widgets.h"
 
 namespace kestrova::windows {
@@ -223,6 +224,15 @@ bool Panel::update(const std::string& key, const ui::Update& update) {
 Control* Panel::control_of(HWND window) const {
     const auto control = std::ranges::find(controls_, window, &Control::hwnd);
     return control != controls_.end() ? *control : nullptr;
+}
+
+void Panel::paint_drawn_controls() const {
+    const HDC context = GetDCEx(hwnd(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (!context) return;
+    for (Control* control : controls_) {
+        if (auto* drawn = dynamic_cast<PaintedControl*>(control)) drawn->paint_in_parent(context);
+    }
+    ReleaseDC(hwnd(), context);
 }
 
 Answer Panel::handle(const Message& message) {

@@ -33,6 +33,9 @@ public:
     const std::vector<Control*>& controls() const { return controls_; }
     /// Null for a window that is none of the controls.
     Control* control_of(HWND window) const;
+    /// Draws the shown controls that are drawn by us in one device context, in the order in which the system would
+    /// paint them: at the first showing, where each one's own paint would take a device context of its own.
+    void paint_drawn_controls() const;
 
 private:
     Answer handle(const Message& message) override;

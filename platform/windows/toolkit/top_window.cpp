@@ -76,7 +76,9 @@ void TopWindow::show(bool activate) {
     ShowWindow(hwnd(), activate ? SW_SHOW : SW_SHOWNA);
     if (activate) SetForegroundWindow(hwnd());
     panel_.send(WM_SETREDRAW, TRUE);
-    RedrawWindow(panel_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(panel_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    panel_.paint_drawn_controls();
+    RedrawWindow(panel_.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
 }

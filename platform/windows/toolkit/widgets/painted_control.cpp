@@ -47,6 +47,18 @@ Answer PaintedControl::handle(const Message& message) {
     return result;
 }
 
+bool PaintedControl::paint_in_parent(HDC parent_context) {
+    if (!IsWindowVisible(hwnd()) || has_frame()) return false;
+    POINT origin{};
+    MapWindowPoints(hwnd(), GetParent(hwnd()), &origin, 1);
+    POINT before{};
+    SetViewportOrgEx(parent_context, origin.x, origin.y, &before);
+    paint_into(parent_context);
+    SetViewportOrgEx(parent_context, before.x, before.y, nullptr);
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_NOCHILDREN);
+    return true;
+}
+
 bool PaintedControl::has_frame() const {
     RECT window{}, client{};
     GetWindowRect(hwnd(), &window);

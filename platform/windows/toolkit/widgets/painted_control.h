@@ -11,6 +11,10 @@ public:
 
     Answer notified(const Message& message) override;
 
+    /// Draws a shown control without a frame at its place in a device context of its parent that does not leave it
+    /// out, and takes its pending paint away; false for any other, which paints itself as usual.
+    bool paint_in_parent(HDC parent_context);
+
 protected:
     /// Draws on the control's background.
     virtual void paint(Canvas& canvas) = 0;
