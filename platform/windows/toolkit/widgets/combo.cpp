@@ -26,7 +26,10 @@ public:
                           .enable_events = combo.enable_events,
                           .font = combo.font,
                           .stretch_x = combo.expand_x,
-                          .gap = 2}),
+                          .gap = 2,
+                          // Its list is a window of the desktop as wide as it: a wide one costs milliseconds to make
+                          // (under Wine an X window backs it), and it is sized anew when placed.
+                          .unplaced_width = 100}),
           choices_(combo.choices),
           size_(combo.size),
           face_(parse_color(combo.background_color).value_or(theme().input_on(background()))),

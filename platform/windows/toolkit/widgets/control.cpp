@@ -13,7 +13,7 @@ Control::Control(Site site, const Kind& kind)
                     .text = kind.text,
                     .style = WS_CHILD | kind.style,
                     .parent = site.surface.panel,
-                    .bounds = unplaced}),
+                    .bounds = {unplaced.x, unplaced.y, kind.unplaced_width, unplaced.height}}),
       site_(site),
       kind_(kind) {
     // Before it is given any text, which it would otherwise lay out twice.

@@ -38,6 +38,8 @@ public:
         bool stretch_y = false;
         /// Added to the theme's padding above and below.
         int gap = 1;
+        /// Its width until the first layout, where the roomy one would cost.
+        int unplaced_width = unplaced.width;
     };
 
     Control(Site site, const Kind& kind);
