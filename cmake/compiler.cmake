@@ -18,7 +18,7 @@ if(WIN32)
 endif()
 if(MINGW)
     add_compile_options(-Wa,-mbig-obj)
-    add_link_options(-static)
+    add_link_options(-static "SHELL:-wrapper ${CMAKE_CURRENT_LIST_DIR}/link-with-lld")
 endif()
 
 if(KESTROVA_SANITIZE)

@@ -17,6 +17,9 @@ else()
     target_link_libraries(kestrova_libraries INTERFACE fmt::fmt-header-only nlohmann_json::nlohmann_json)
 endif()
 target_link_libraries(kestrova_libraries INTERFACE Threads::Threads)
+# The program formats in the classic locale alone, as it never sets another: without this fmt reads the separators from
+# std::locale, and that one reference links every facet of the C++ library's locales into the program.
+target_compile_definitions(kestrova_libraries INTERFACE FMT_STATIC_THOUSANDS_SEPARATOR=0)
 
 if(KESTROVA_SUITES AND CMAKE_CROSSCOMPILING)
     set(sources /usr/src/googletest)

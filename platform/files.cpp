@@ -6,7 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -55,26 +56,43 @@ bool is_same_file(std::string_view one, std::string_view other) {
     return std::filesystem::equivalent(to_path(one), to_path(other), ignored);
 }
 
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+/// C's streams, not the library's: these are the program's only file reads and writes, and they need no locale.
+OpenFile open_file(const std::filesystem::path& path, bool for_writing) {
+#ifdef _WIN32
+    return OpenFile(_wfopen(path.c_str(), for_writing ? L"wb" : L"rb"));
+#else
+    return OpenFile(std::fopen(path.c_str(), for_writing ? "wb" : "rb"));
+#endif
+}
+
+}  // namespace
+
 std::string read_file(const std::filesystem::path& path) {
     errno = 0;
-    std::ifstream file(path, std::ios::binary);
+    const OpenFile file = open_file(path, false);
+    if (!file) throw_file_error(path);
     std::string bytes;
     std::array<char, 16384> block;
-    while (file) {
-        file.read(block.data(), block.size());
-        bytes.append(block.data(), static_cast<std::size_t>(file.gcount()));
+    for (std::size_t read = 0; (read = std::fread(block.data(), 1, block.size(), file.get())) > 0;) {
+        bytes.append(block.data(), read);
     }
-    if (!file.eof() || file.bad()) throw_file_error(path);
+    if (std::ferror(file.get())) throw_file_error(path);
     return bytes;
 }
 
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
     errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    OpenFile file = open_file(path, true);
     if (!file) throw_file_error(path);
-    file << bytes;
-    file.close();
-    if (!file) throw_file_error(path);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    if (std::fclose(file.release()) != 0 || !written) throw_file_error(path);
 }
 
 namespace {

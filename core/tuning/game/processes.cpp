@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -92,10 +91,15 @@ std::optional<std::string> boost_with_wmic(Machine& machine, const ProcessNames&
 std::vector<std::string> running_process_ids(Machine& machine, std::string_view process_name) {
     const std::string script = fmt::format("(Get-Process -Name {} -ErrorAction SilentlyContinue).Id",
                                            powershell_literal(replace_all(process_name, ".exe", "")));
-    std::istringstream words(run_stripped(machine, powershell(script)).out);
+    const std::string out = run_stripped(machine, powershell(script)).out;
+    constexpr std::string_view spaces = " \t\n\v\f\r";
     std::vector<std::string> ids;
-    for (std::string word; words >> word;) {
-        if (is_digits(word)) ids.push_back(word);
+    for (std::size_t start = out.find_first_not_of(spaces); start != std::string::npos;
+         start = out.find_first_not_of(spaces, start)) {
+        const std::size_t end = std::min(out.find_first_of(spaces, start), out.size());
+        const std::string_view word = std::string_view(out).substr(start, end - start);
+        if (is_digits(word)) ids.emplace_back(word);
+        start = end;
     }
     return ids;
 }
