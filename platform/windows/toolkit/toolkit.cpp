@@ -4,8 +4,10 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
 #include <utility>
 
+#include "platform/windows/handles.h"
 #include "platform/windows/message_thread.h"
 #include "platform/windows/toolkit/model/popups.h"
 #include "platform/windows/toolkit/system_dialogs.h"
@@ -22,7 +24,14 @@ struct Screen {
             SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
             const INITCOMMONCONTROLSEX classes{sizeof classes,
                                                ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
-            InitCommonControlsEx(&classes);
+            // The common controls are loaded here, by the thread of the windows, not by the loader before the program
+            // starts: a run that shows no window never pays for their start, and the first window is shown sooner. The
+            // manifest's activation context still gives version 6. Without the library no window can be made, and the
+            // first one says so.
+            try {
+                system_function<decltype(InitCommonControlsEx)>(L"comctl32.dll", "InitCommonControlsEx")(&classes);
+            } catch (const std::exception&) {
+            }
         });
     }
     ~Screen() {
