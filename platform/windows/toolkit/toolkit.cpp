@@ -26,8 +26,8 @@ struct Screen {
                                                ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
             // The common controls are loaded here, by the thread of the windows, not by the loader before the program
             // starts: a run that shows no window never pays for their start, and the first window is shown sooner. The
-            // manifest's activation context still gives version 6. Without the library no window can be made, and the
-            // first one says so.
+            // manifest's activation context still gives version 6. Without the library, a window that needs one of the
+            // controls that only it has cannot be made, and says so.
             try {
                 system_function<decltype(InitCommonControlsEx)>(L"comctl32.dll", "InitCommonControlsEx")(&classes);
             } catch (const std::exception&) {
