@@ -20,14 +20,16 @@ ui::Layout one_of_each() {
             {ui::Text{.text = "Label", .key = "label"}, ui::Button{.text = "Go", .key = "go"}}};
 }
 
+/// What `one_of_each` gives before any update: the slider's knob on a whole step, the combo's value not one of its
+/// choices.
+ui::Values one_of_each_values() {
+    return {{"box", true},      {"input", "路徑"s}, {"output", "a\nb"s},
+            {"combo", "gone"s}, {"list", Lines{}},  {"slider", 37.0}};
+}
+
 TEST_F(ToolkitTest, ElementsHoldWhatTheyAreGivenAndUpdatesRaiseNoEvent) {
     open(one_of_each());
-    EXPECT_EQ(quiet_values(), (ui::Values{{"box", true},
-                                          {"input", "路徑"s},
-                                          {"output", "a\nb"s},
-                                          {"combo", "gone"s},
-                                          {"list", Lines{}},
-                                          {"slider", 37.0}}));
+    EXPECT_EQ(quiet_values(), one_of_each_values());
 
     const ui::Values changed{{"box", false},    {"input", "new"s}, {"output", "c\n\n行"s},
                              {"combo", "two"s}, {"list", Lines{}}, {"slider", 100.0}};
@@ -164,12 +166,7 @@ TEST_F(ToolkitTest, ElementsOfEachKindOnAPageNotShownYetGiveWhatTheirControlsGiv
 
     open({{ui::TabGroup{{{"One", {{ui::Text{.text = "First"}}}}, {"Two", one_of_each()}}}}});
     EXPECT_EQ(FindWindowExW(GetWindow(frame, GW_CHILD), nullptr, TRACKBAR_CLASSW, nullptr), nullptr);
-    EXPECT_EQ(quiet_values(), (ui::Values{{"box", true},
-                                          {"input", "路徑"s},
-                                          {"output", "a\nb"s},
-                                          {"combo", "gone"s},
-                                          {"list", Lines{}},
-                                          {"slider", 37.0}}));
+    EXPECT_EQ(quiet_values(), one_of_each_values());
     apply_updates();
     EXPECT_EQ(quiet_values(), shown);
 
