@@ -9,7 +9,8 @@ namespace kestrova {
 namespace {
 
 /// Everything below `root`, a folder after its contents. It enters no link, and no folder that cannot be listed.
-/// MinGW's own recursive operations would not do: they take a junction for a folder and walk into it.
+/// MinGW's own recursive operations would not do: they take a junction for a folder and walk into it. A root that no
+/// path can be, as one with a NUL, throws.
 std::vector<std::string> list_bottom_up(Machine& machine, const std::string& root) {
     std::vector<std::string> found;
     const auto list = [&found](const std::string& folder) {
@@ -17,7 +18,7 @@ std::vector<std::string> list_bottom_up(Machine& machine, const std::string& roo
         for (const std::string& name : folder_names(folder, error))
             found.push_back(join_path(folder, name));
     };
-    list(root);
+    list(std::string(without_nul(root)));
     for (std::size_t next = 0; next < found.size(); ++next) {
         if (is_folder(found[next]) && !machine.system.is_link(found[next])) list(found[next]);
     }
@@ -54,7 +55,7 @@ void remove_entry(Machine& machine, const std::string& path) {
 }
 
 void remove_folder(Machine& machine, const std::string& folder) {
-    if (!is_folder(folder)) return;
+    if (!is_folder(without_nul(folder))) return;
     if (!machine.system.is_link(folder)) {
         for (const std::string& path : list_bottom_up(machine, folder)) {
             remove_entry(machine, path);
