@@ -39,13 +39,16 @@ std::size_t root_length(std::string_view path) {
     return length;
 }
 
-/// A failed operation, worded as the C++ library words its own, so that the texts are those of the other builds.
+/// A failed operation, worded as the C++ library words its own, so that the texts are those of the other builds. The
+/// system's text is the UTF-8 of its wide form, where the library's would be in the code page.
 class FileError : public std::system_error {
 public:
-    FileError(std::string_view doing, std::string_view path, DWORD code)
-        : std::system_error(static_cast<int>(code), std::system_category()),
-          text_(std::string("filesystem error: ") + std::string(doing) + ": " + windows::system_text(code) + " [" +
-                std::string(path) + "]") {}
+    FileError(std::string_view doing, std::string_view path, std::error_code code)
+        : std::system_error(code),
+          text_("filesystem error: " + std::string(doing) + ": " +
+                (code.category() == std::system_category() ? windows::system_text(static_cast<DWORD>(code.value()))
+                                                           : code.message()) +
+                " [" + std::string(path) + "]") {}
 
     const char* what() const noexcept override { return text_.c_str(); }
 
@@ -54,7 +57,7 @@ private:
 };
 
 [[noreturn]] void throw_file_error(std::string_view doing, std::string_view path, DWORD code = GetLastError()) {
-    throw FileError(doing, path, code);
+    throw FileError(doing, path, std::error_code(static_cast<int>(code), std::system_category()));
 }
 
 std::optional<std::wstring> wide_name(std::string_view path) {
@@ -206,9 +209,8 @@ void create_folders(std::string_view folder) {
     if (folder.empty()) throw_file_error(doing, folder, ERROR_INVALID_NAME);
     std::vector<std::string> missing;
     for (std::string at(folder); !at.empty() && !is_folder(at);) {
+        if (path_exists(at)) throw FileError(doing, folder, std::make_error_code(std::errc::not_a_directory));
         missing.push_back(at);
-        // Anything else at the name fails where it is made.
-        if (path_exists(at)) break;
         std::string parent = parent_folder(at);
         if (parent == at) break;
         at = std::move(parent);

@@ -148,8 +148,11 @@ TEST(Files, ListRemoveAndMakeFolders) {
     EXPECT_NO_THROW(create_folders(disk / "a/b/c"));
     EXPECT_TRUE(is_empty_folder(disk / "a/b/c"));
     write_file(disk / "file", "x");
-    EXPECT_THROW(create_folders(disk / "file"), std::system_error);
-    EXPECT_THROW(create_folders(disk / "file/below"), std::system_error);
+    for (const std::string name : {"file", "file/below"}) {
+        EXPECT_THAT([&] { create_folders(disk / name); },
+                    testing::ThrowsMessage<std::system_error>(
+                        "filesystem error: cannot create directories: Not a directory [" + disk / name + "]"));
+    }
     EXPECT_EQ(read_file(disk / "file"), "x");
 }
 
