@@ -136,8 +136,9 @@ TEST(Files, ListRemoveAndMakeFolders) {
     // A missing name is no error, a folder that holds anything is, and neither leaves anything changed.
     EXPECT_FALSE(remove_path(disk / "missing", error));
     EXPECT_FALSE(error);
+    // Windows' own reason, where MinGW's library gave the "Access denied" of a second try at it as a file.
     EXPECT_FALSE(remove_path(disk / "full", error));
-    EXPECT_TRUE(error);
+    EXPECT_EQ(error, std::errc::directory_not_empty);
     EXPECT_TRUE(is_folder(disk / "full/設定"));
     EXPECT_TRUE(remove_path(disk / "full/設定", error));
     EXPECT_TRUE(remove_path(disk / "file", error));
