@@ -16,45 +16,18 @@
 #include "platform/strings.h"
 #include "platform/system.h"
 
+#ifdef _WIN32
+#include "platform/windows/text.h"
+#endif
+
 namespace kestrova {
 namespace {
 
-[[noreturn]] void throw_file_error(const std::filesystem::path& path) {
-    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), to_text(path));
+[[noreturn]] void throw_file_error(std::string_view path) {
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), std::string(path));
 }
 
 }  // namespace
-
-std::filesystem::path to_path(std::string_view text) {
-    const std::string_view whole = without_nul(text);
-    return std::u8string(whole.begin(), whole.end());
-}
-
-std::string to_text(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
-std::string join_path(std::string_view folder, std::string_view name) {
-    return to_text(to_path(folder) / to_path(name));
-}
-
-std::string parent_folder(std::string_view path) {
-    return to_text(to_path(path).parent_path());
-}
-
-bool path_exists(std::string_view path) {
-    try {
-        return std::filesystem::exists(to_path(path));
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool is_same_file(std::string_view one, std::string_view other) {
-    std::error_code ignored;
-    return std::filesystem::equivalent(to_path(one), to_path(other), ignored);
-}
 
 namespace {
 
@@ -64,17 +37,17 @@ struct FileCloser {
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
 /// C's streams, not the library's: these are the program's only file reads and writes, and they need no locale.
-OpenFile open_file(const std::filesystem::path& path, bool for_writing) {
+OpenFile open_file(std::string_view path, bool for_writing) {
 #ifdef _WIN32
-    return OpenFile(_wfopen(path.c_str(), for_writing ? L"wb" : L"rb"));
+    return OpenFile(_wfopen(windows::widen_whole(path).c_str(), for_writing ? L"wb" : L"rb"));
 #else
-    return OpenFile(std::fopen(path.c_str(), for_writing ? "wb" : "rb"));
+    return OpenFile(std::fopen(std::string(without_nul(path)).c_str(), for_writing ? "wb" : "rb"));
 #endif
 }
 
 }  // namespace
 
-std::string read_file(const std::filesystem::path& path) {
+std::string read_file(std::string_view path) {
     errno = 0;
     const OpenFile file = open_file(path, false);
     if (!file) throw_file_error(path);
@@ -87,7 +60,7 @@ std::string read_file(const std::filesystem::path& path) {
     return bytes;
 }
 
-void write_file(const std::filesystem::path& path, std::string_view bytes) {
+void write_file(std::string_view path, std::string_view bytes) {
     errno = 0;
     OpenFile file = open_file(path, true);
     if (!file) throw_file_error(path);
@@ -128,23 +101,22 @@ std::optional<std::uint32_t> sibling_writer(std::string_view base, std::string_v
 
 void remove_abandoned_siblings(System& system, const std::string& file) {
     try {
-        const std::filesystem::path path = to_path(file);
-        const std::string base = to_text(path.filename());
-        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+        const std::string parent = parent_folder(file);
+        const std::string base = file_name(file);
+        const std::string folder = parent.empty() ? "." : parent;
         std::error_code error;
-        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-             entry.increment(error)) {
+        for (const std::string& name : folder_names(folder, error)) {
             try {
-                std::error_code unknown;
-                if (!entry->is_regular_file(unknown) || entry->is_symlink(unknown)) continue;
-                const std::optional<std::uint32_t> writer = sibling_writer(base, to_text(entry->path().filename()));
+                const std::optional<std::uint32_t> writer = sibling_writer(base, name);
+                if (!writer) continue;
+                const std::string sibling = join_path(folder, name);
                 // A process of that id that started after the sibling was written did not write it.
-                if (!writer ||
-                    (system.real_process_runs(*writer) && !system.real_process_started_after(*writer, entry->path()))) {
+                if (!is_plain_file(sibling) ||
+                    (system.real_process_runs(*writer) && !system.real_process_started_after(*writer, sibling))) {
                     continue;
                 }
                 std::error_code ignored;
-                std::filesystem::remove(entry->path(), ignored);
+                remove_path(sibling, ignored);
             } catch (const std::exception&) {
             }
         }
@@ -161,8 +133,7 @@ namespace {
 class Sibling {
 public:
     Sibling(System& system, const std::string& file, std::string_view bytes)
-        : path_(to_path(
-              fmt::format("{}.{}.{}{}", file, system.real_process_id(), std::random_device()(), sibling_ending))) {
+        : path_(fmt::format("{}.{}.{}{}", file, system.real_process_id(), std::random_device()(), sibling_ending)) {
         remove_abandoned_siblings(system, file);
         try {
             try_for(
@@ -176,15 +147,15 @@ public:
     Sibling(const Sibling&) = delete;
     Sibling& operator=(const Sibling&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::string& path() const { return path_; }
 
 private:
     void drop() const {
         std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
+        remove_path(path_, ignored);
     }
 
-    std::filesystem::path path_;
+    std::string path_;
 };
 
 }  // namespace
@@ -200,7 +171,7 @@ bool replace_contents_while(System& system, const std::string& file, std::string
         system, held_file_patience,
         [&] {
             if (!may_replace()) return false;
-            system.replace_file(sibling.path(), to_path(file));
+            system.replace_file(sibling.path(), file);
             return true;
         },
         is_refusal);
@@ -213,7 +184,7 @@ std::string place_contents(System& system, const std::function<std::string(int)>
         const std::string target = name(index);
         if (path_exists(target) && index < count) continue;
         try {
-            system.move_without_replacing(sibling.path(), to_path(target));
+            system.move_without_replacing(sibling.path(), target);
             return target;
         } catch (const std::exception&) {
             if (index >= count) throw;

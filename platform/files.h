@@ -1,19 +1,16 @@
 #pragma once
 
-// Files on the real disk, named by UTF-8 texts. Failures throw.
+// Files on the real disk, named by UTF-8 texts. Failures throw, unless a function says otherwise.
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/patience.h"
 
 namespace kestrova {
-
-/// Throws std::invalid_argument for a NUL, at which the system would cut the path short.
-std::filesystem::path to_path(std::string_view text);
-std::string to_text(const std::filesystem::path& path);
 
 /// Puts one separator between the two, unless `folder` is empty or ends in one. An absolute `name` starts anew.
 std::string join_path(std::string_view folder, std::string_view name);
@@ -21,16 +18,47 @@ std::string join_path(std::string_view folder, std::string_view name);
 /// The path without its last component; empty for a bare name.
 std::string parent_folder(std::string_view path);
 
+/// The last component; empty for a path that ends in a separator, or is a root alone.
+std::string file_name(std::string_view path);
+
 /// Whether anything of that name exists. Never throws.
 bool path_exists(std::string_view path);
 
 /// Whether both exist and are one file or folder, however they are spelled.
 bool is_same_file(std::string_view one, std::string_view other);
 
-std::string read_file(const std::filesystem::path& path);
+/// Whether the name leads to a regular file, or to a folder, through any link. False for what cannot be looked at;
+/// never throws.
+bool is_file(std::string_view path);
+bool is_folder(std::string_view path);
+/// Whether the name itself is a regular file: neither a link nor a folder. Never throws.
+bool is_plain_file(std::string_view path);
+/// Whether the folder holds nothing. False for what is no folder or cannot be listed; never throws.
+bool is_empty_folder(std::string_view folder);
+
+/// The names in a folder, without "." and "..", in the system's order. A failure to list it sets `error` and gives the
+/// names found before it; never throws.
+std::vector<std::string> folder_names(std::string_view folder, std::error_code& error);
+
+/// Makes the folder and those above it that are missing. One that is there already is no error; anything else in
+/// the way, or a refusal, throws std::system_error.
+void create_folders(std::string_view folder);
+
+/// Removes a file, a link or an empty folder, and answers whether it was there. A missing one is no error; a failure
+/// sets `error` with the system's code. Never throws.
+bool remove_path(std::string_view path, std::error_code& error);
+
+/// The path from the root, resolved against the working folder, without looking at the disk.
+std::string absolute_path(std::string_view path);
+std::string working_folder();
+
+/// Gives `target` the time at which `source` was last written, and then its read-only flag.
+void copy_write_time_and_permissions(std::string_view source, std::string_view target);
+
+std::string read_file(std::string_view path);
 
 /// Writes the bytes as they are, in place of any file of that name.
-void write_file(const std::filesystem::path& path, std::string_view bytes);
+void write_file(std::string_view path, std::string_view bytes);
 
 /// Writes a sibling and renames it over the file, so that a failure leaves an earlier file whole. A refused creation of
 /// the sibling, as by a scanner, and a refused rename, as while another process reads the file, are tried again for

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,19 +34,19 @@ public:
     virtual void notify_shell() = 0;
     /// Writes the bytes to a file that this process has named for itself, in place of any file of that name. Its
     /// creation is refused as long as a scanner or another process will not let it be opened.
-    virtual void create_file(const std::filesystem::path& file, std::string_view bytes) = 0;
+    virtual void create_file(const std::string& file, std::string_view bytes) = 0;
     /// Flushes `source` to the disk and renames it over `target` in one step.
-    virtual void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) = 0;
+    virtual void replace_file(const std::string& source, const std::string& target) = 0;
     /// As `replace_file`, for a `target` that does not exist yet: one that does is left as it is, and the call throws.
-    virtual void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) = 0;
+    virtual void move_without_replacing(const std::string& source, const std::string& target) = 0;
     /// The bytes of a file that other processes may read, write, rename or delete meanwhile, as they do with the
     /// settings. Nothing when neither it nor its folder exists; a file that is there and cannot be read throws.
-    virtual std::optional<std::string> read_shared(const std::filesystem::path& file) = 0;
+    virtual std::optional<std::string> read_shared(const std::string& file) = 0;
     /// As `read_shared`, for a file that no other process has open for writing: while one has, as an editor that saves
     /// in place, the read is refused with a sharing violation, and so it is where such a writer changed the file
     /// while it was read. Bytes that `expected` accepts (nothing stands for a missing file) need no further look for
     /// a writer, which off Windows is costly: the caller takes them as they are whoever writes.
-    virtual std::optional<std::string> read_unless_being_written(const std::filesystem::path& file,
+    virtual std::optional<std::string> read_unless_being_written(const std::string& file,
                                                                  const ExpectedBytes& expected = {}) = 0;
     /// Takes the lock of `file`, made when it is missing, for as long as the answer lives. While another holder has it,
     /// the call waits for it, up to `patience` in all, and then throws a refusal with Windows' code of a lock
@@ -55,10 +54,9 @@ public:
     /// honour it; the file's bytes mean nothing. It is opened for reading only, never through a link, and it is the
     /// file that the name holds once the lock is taken, though another program deleted it meanwhile. Anything but a
     /// plain file at its name throws.
-    virtual std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file,
-                                                std::chrono::milliseconds patience) = 0;
+    virtual std::unique_ptr<FileLock> lock_file(const std::string& file, std::chrono::milliseconds patience) = 0;
     /// Whether the path itself is a symbolic link or a junction. False for one that does not exist.
-    virtual bool is_link(const std::filesystem::path& path) = 0;
+    virtual bool is_link(const std::string& path) = 0;
 
     virtual bool is_admin() = 0;
     /// Asks the shell to start a program as administrator. A declined prompt is no error.
@@ -83,7 +81,7 @@ public:
     /// Whether the process of that id that runs now started after `file` was last written, by more than the clocks of
     /// the two blur: then another process of that id wrote it, as after a restart that hands out the same ids again.
     /// False where either time is not known.
-    virtual bool real_process_started_after(std::uint32_t id, const std::filesystem::path& file) = 0;
+    virtual bool real_process_started_after(std::uint32_t id, const std::string& file) = 0;
     virtual std::uint32_t processor_count() = 0;
 
     /// The host's IPv4 addresses in the resolver's order, repeats included.

@@ -1,7 +1,6 @@
 #include "core/desktop/main_events.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/desktop/controls.h"
 #include "core/desktop/element_values.h"

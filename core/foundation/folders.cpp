@@ -16,7 +16,7 @@ std::string folder_from(Machine& machine, const std::string& variable, const cha
 
 std::string settings_folder(Machine& machine) {
     const std::optional<std::string> app_data = machine.environment.get("APPDATA");
-    return join_path(app_data ? *app_data : to_text(std::filesystem::current_path()), "KestrovaOptimizer");
+    return join_path(app_data ? *app_data : working_folder(), "KestrovaOptimizer");
 }
 
 void add_shell_folders(Folders& folders, Machine& machine) {
@@ -84,7 +84,7 @@ std::string icon_path(const Program& program) {
 
 void load_private_font(Machine& machine, const std::string& ttf_path) {
     try {
-        if (std::filesystem::is_regular_file(to_path(ttf_path))) {
+        if (is_file(ttf_path)) {
             machine.system.add_font(ttf_path, FR_PRIVATE | FR_NOT_ENUM);
         }
     } catch (const std::exception&) {

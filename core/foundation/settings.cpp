@@ -52,20 +52,16 @@ constexpr int most_broken_copies = 1000;
 /// The bytes of the file, read again while it is refused for `settings_read_patience`. Nothing when it is missing. A
 /// folder in its place, or a name that no file can have, is no refusal that ends.
 std::optional<std::string> read_settings_file(Application& app, const std::string& file) {
-    const auto held = [&file](const std::exception& error) {
-        std::error_code ignored;
-        return is_refusal(error) && !std::filesystem::is_directory(to_path(file), ignored);
-    };
+    const auto held = [&file](const std::exception& error) { return is_refusal(error) && !is_folder(file); };
     return try_for(
-        app.machine.system, settings_read_patience, [&] { return app.machine.system.read_shared(to_path(file)); },
-        held);
+        app.machine.system, settings_read_patience, [&] { return app.machine.system.read_shared(file); }, held);
 }
 
 /// Whether a read that shares no writing is refused: another program has the file open for writing, as an editor or a
 /// sync tool that saves in place, or holds it otherwise.
 bool written_or_refused(Application& app, const std::string& file) {
     try {
-        app.machine.system.read_unless_being_written(to_path(file));
+        app.machine.system.read_unless_being_written(file);
         return false;
     } catch (const std::exception& error) {
         return is_refusal(error);
@@ -125,8 +121,7 @@ BrokenCopy keep_unloadable(Application& app, const std::string& file, const std:
     const auto name = [&file](int n) { return broken_settings_copy(file, n); };
     for (int n = 1; n <= most_broken_copies && path_exists(name(n)); ++n) {
         try {
-            if (std::filesystem::is_regular_file(to_path(name(n))) && read_file(to_path(name(n))) == bytes)
-                return {.name = name(n)};
+            if (is_file(name(n)) && read_file(name(n)) == bytes) return {.name = name(n)};
         } catch (const std::exception&) {
             // One that cannot be read is no copy of these bytes.
         }
@@ -149,7 +144,7 @@ Commit commit_settings(Application& app, const SettingsTurns::Turn& /*turn*/, co
     std::optional<std::string> copied;
     const auto drop_copy = [&] {
         std::error_code ignored;
-        if (copy && copy->made) std::filesystem::remove(to_path(copy->name), ignored);
+        if (copy && copy->made) remove_path(copy->name, ignored);
         copy.reset();
         copied.reset();
     };
@@ -158,9 +153,7 @@ Commit commit_settings(Application& app, const SettingsTurns::Turn& /*turn*/, co
     const auto replaceable = [&](const auto& bytes) {
         return (!basis || bytes == *basis) && (!bytes || loads(*bytes));
     };
-    const auto read_unwritten = [&] {
-        return app.machine.system.read_unless_being_written(to_path(file), replaceable);
-    };
+    const auto read_unwritten = [&] { return app.machine.system.read_unless_being_written(file, replaceable); };
     // Whether the file holds what the rename may replace. On the way, what it holds is kept when it does not load.
     const auto holds_what_may_be_replaced = [&] {
         const std::optional<std::string> bytes = basis ? read_unwritten() : settled(app, file, read_unwritten);
@@ -206,7 +199,7 @@ std::optional<std::string> make_settings_dir(Application& app) {
     const std::string folder = app.folders.get().SETTINGS_DIR;
     if (path_exists(folder)) return std::nullopt;
     try {
-        std::filesystem::create_directories(to_path(folder));
+        create_folders(folder);
     } catch (const std::exception& error) {
         return error.what();
     }
@@ -353,13 +346,12 @@ SettingsTransaction::SettingsTransaction(Application& app) : app_(app) {
         return;
     }
     const std::string folder = app.folders.get().SETTINGS_DIR;
-    std::error_code error;
-    if (!std::filesystem::is_directory(to_path(folder), error)) {
+    if (!is_folder(folder)) {
         turn_failure_ = "the settings folder is not a folder: " + folder;
         return;
     }
     try {
-        const std::filesystem::path lock = to_path(settings_lock_file(app.folders.get().SETTINGS_FILE));
+        const std::string lock = settings_lock_file(app.folders.get().SETTINGS_FILE);
         if (std::optional<SettingsTurns::Turn> turn = app.settings_turns.take(app.machine.system, lock, turn_failure_))
             turn_.emplace(std::move(*turn));
     } catch (const std::exception& failure) {
@@ -408,7 +400,7 @@ bool SettingsTransaction::remove() {
     if (!turn_) return fail_without_turn();
     const std::string file = app_.folders.get().SETTINGS_FILE;
     std::error_code error;
-    const bool removed = std::filesystem::remove(to_path(file), error) || !path_exists(file);
+    const bool removed = remove_path(file, error) || !path_exists(file);
     abort();
     return removed;
 }

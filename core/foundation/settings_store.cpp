@@ -6,7 +6,7 @@
 
 namespace kestrova {
 
-std::optional<SettingsTurns::Turn> SettingsTurns::take(System& system, const std::filesystem::path& lock_file,
+std::optional<SettingsTurns::Turn> SettingsTurns::take(System& system, const std::string& lock_file,
                                                        std::string& failure) {
     if (holder_.load() == std::this_thread::get_id()) {
         failure = "the settings file was to be saved again within a save of it";

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -81,7 +80,7 @@ public:
     /// Waits for the program's other writers, its other threads first and then its other processes, for
     /// `turn_patience` in all. Nothing then, or when the lock cannot be taken at all; what failed is in `failure`.
     /// A thread that holds a turn and asks for another gets none, at once.
-    std::optional<Turn> take(System& system, const std::filesystem::path& lock_file, std::string& failure);
+    std::optional<Turn> take(System& system, const std::string& lock_file, std::string& failure);
 
     /// How long a writer waits for the others of the program.
     static constexpr std::chrono::milliseconds turn_patience{5000};

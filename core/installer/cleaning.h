@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@ bool _clean_install_dir_preserving_configs(Machine& machine, const std::string& 
                                            const std::vector<std::string>& preserve_exts = config_extensions);
 
 /// Removes a file, a link or an empty folder. A missing one is no error; a failure throws.
-void remove_entry(Machine& machine, const std::filesystem::path& path);
+void remove_entry(Machine& machine, const std::string& path);
 
 /// Removes a folder with everything in it; of a link, only the link. A missing folder is no error. The first failure
 /// throws.

@@ -14,7 +14,6 @@
 namespace kestrova {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 template <class T>
@@ -41,9 +40,8 @@ void copy_executable(Machine& machine, const std::string& source, const std::str
     if (is_same_file(source, target)) {
         throw std::runtime_error(fmt::format("'{}' and '{}' are the same file", source, target));
     }
-    replace_contents(machine.system, target, read_file(to_path(source)));
-    fs::last_write_time(to_path(target), fs::last_write_time(to_path(source)));
-    fs::permissions(to_path(target), fs::status(to_path(source)).permissions());
+    replace_contents(machine.system, target, read_file(source));
+    copy_write_time_and_permissions(source, target);
 }
 
 void place_shortcut(Machine& machine, const std::string& target_exe_path, const std::string& folder,
@@ -71,8 +69,8 @@ void install_into(Application& app, const std::string& install_path, const ui::V
     const std::string target_exe_path = join_path(install_path, product::app_exe_name);
 
     announce_stage(app, "installer.creating_dirs");
-    fs::create_directories(to_path(install_path));
-    fs::create_directories(to_path(folders.START_MENU_DIR));
+    create_folders(install_path);
+    create_folders(folders.START_MENU_DIR);
     _try_kill_existing_app(machine);
     machine.system.wait(500ms);
 

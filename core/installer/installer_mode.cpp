@@ -25,7 +25,7 @@ std::string _install_config_path(const Program& program) {
 
 bool is_marked_installed(const std::string& folder) {
     try {
-        const std::string text = read_file(to_path(join_path(folder, product::config_name)));
+        const std::string text = read_file(join_path(folder, product::config_name));
         return is_valid_utf8(text) && contains(text, installed_mark);
     } catch (const std::exception&) {
         return false;

@@ -37,16 +37,15 @@ private:
 
 /// `del` would empty a folder of that name.
 bool is_deletable_file(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(to_path(path), ignored);
+    return is_file(path);
 }
 
 /// `rd` refuses a folder that holds anything, but would remove a junction to one.
 bool holds_only_our_files(const std::string& folder) {
     std::error_code error;
-    const std::filesystem::directory_iterator entries(to_path(folder), error);
-    return !error && std::all_of(begin(entries), end(entries), [](const std::filesystem::directory_entry& entry) {
-        const std::string name = lower(to_text(entry.path().filename()));
+    const std::vector<std::string> names = folder_names(folder, error);
+    return !error && std::ranges::all_of(names, [](const std::string& each) {
+        const std::string name = lower(each);
         return name == lower(product::app_exe_name) || name == product::config_name;
     });
 }

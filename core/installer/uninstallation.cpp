@@ -29,7 +29,7 @@ std::vector<std::string> remove_keys_and_shortcuts(Application& app) {
         failures.push_back(std::string("刪除開始選單目錄失敗: ") + error.what());
     }
     try {
-        remove_entry(app.machine, to_path(join_path(folders.DESKTOP_DIR, product::shortcut_name)));
+        remove_entry(app.machine, join_path(folders.DESKTOP_DIR, product::shortcut_name));
     } catch (const std::exception& error) {
         failures.push_back(std::string("刪除桌面捷徑失敗: ") + error.what());
     }
@@ -40,11 +40,10 @@ void start_removal_script(Machine& machine, const std::optional<std::string>& in
     const std::string temp = machine.environment.get("TEMP").value_or("");
     if (temp.empty()) throw std::runtime_error("未設定環境變數 TEMP");
     // The script starts in another working folder than ours.
-    const std::string deleter_script_path =
-        to_text(std::filesystem::absolute(to_path(join_path(temp, "unins_ko.bat"))));
+    const std::string deleter_script_path = absolute_path(join_path(temp, "unins_ko.bat"));
 
     const RemovalScript script = removal_script(deleter_script_path, install_path);
-    write_file(to_path(deleter_script_path), script.content);
+    write_file(deleter_script_path, script.content);
     machine.commands.start(
         {.words = {deleter_script_path}, .kind = Launch::Kind::batch_file, .environment = script.environment});
 }

@@ -17,7 +17,7 @@ namespace kestrova {
 namespace {
 
 Program this_executable() {
-    const std::string file = to_text(windows::own_executable());
+    const std::string file = windows::own_executable();
     return {.executable = file, .packaged = true, .resource_folder = parent_folder(file)};
 }
 

@@ -1,7 +1,5 @@
 #include "core/program/start_block.h"
 
-#include <filesystem>
-
 #include "core/desktop/hotkey_setting.h"
 #include "core/desktop/main_window.h"
 #include "core/foundation/result.h"
@@ -35,7 +33,7 @@ void start_block(Application& app, const std::vector<std::string>& arguments, co
         throw ExitRequest{0};
     }
     try {
-        std::filesystem::create_directories(to_path(app.folders.get().SETTINGS_DIR));
+        create_folders(app.folders.get().SETTINGS_DIR);
     } catch (const std::exception&) {
         // Reported by whatever needs the folder first.
     }

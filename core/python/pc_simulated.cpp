@@ -4,6 +4,7 @@
 #include "core/python/pc.h"
 #include "core/python/table.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/python/printing_toolkit.h"
 #include "platform/simulated/pc.h"
 

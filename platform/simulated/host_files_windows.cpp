@@ -1,4 +1,5 @@
 #include "platform/error.h"
+#include "platform/host_paths.h"
 #include "platform/simulated/host_files.h"
 #include "platform/windows/system.h"
 
@@ -6,7 +7,7 @@ namespace kestrova::simulated {
 
 bool host_file_has_writer(const std::filesystem::path& file) {
     try {
-        windows::System().read_unless_being_written(file);
+        windows::System().read_unless_being_written(to_text(file));
         return false;
     } catch (const SystemError& error) {
         return error.kind() == SystemError::Kind::refused;
@@ -24,7 +25,7 @@ std::optional<HostFileVersion> host_file_version(const std::filesystem::path& fi
 
 std::unique_ptr<FileLock> host_lock_file(kestrova::System& system, const std::filesystem::path& file,
                                          std::chrono::milliseconds patience) {
-    return windows::lock_file(system, file, patience);
+    return windows::lock_file(system, to_text(file), patience);
 }
 
 }  // namespace kestrova::simulated

@@ -1,3 +1,4 @@
+#include "platform/host_paths.h"
 #include "platform/simulated/host_process.h"
 #include "platform/windows/system.h"
 
@@ -12,7 +13,7 @@ bool host_process_runs(std::uint32_t id) {
 }
 
 bool host_process_started_after(std::uint32_t id, const std::filesystem::path& file) {
-    return windows::process_started_after(id, file);
+    return windows::process_started_after(id, to_text(file));
 }
 
 }  // namespace kestrova::simulated

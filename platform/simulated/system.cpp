@@ -8,6 +8,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/simulated/errors.h"
 #include "platform/simulated/host_files.h"
 #include "platform/simulated/host_process.h"
@@ -55,33 +56,33 @@ void System::check_held(int State::*refusals, const SystemError& refusal) {
     throw refusal;
 }
 
-void System::create_file(const std::filesystem::path& file, std::string_view bytes) {
+void System::create_file(const std::string& file, std::string_view bytes) {
     check("create_file");
     // A scanner's refusal reaches the program as a denied access.
     check_held(&State::refused_creations, access_denied());
     on_host_disk([&] { write_file(file, bytes); });
 }
 
-void System::replace_file(const std::filesystem::path& source, const std::filesystem::path& target) {
+void System::replace_file(const std::string& source, const std::string& target) {
     check("replace_file");
     check_held(&State::refused_replaces, sharing_violation());
-    on_host_disk([&] { std::filesystem::rename(source, target); });
+    on_host_disk([&] { std::filesystem::rename(to_path(source), to_path(target)); });
 }
 
-void System::move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) {
+void System::move_without_replacing(const std::string& source, const std::string& target) {
     check("move_without_replacing");
     // A second link fails where the name is taken, which a rename would replace.
     on_host_disk([&] {
-        std::filesystem::create_hard_link(source, target);
-        std::filesystem::remove(source);
+        std::filesystem::create_hard_link(to_path(source), to_path(target));
+        std::filesystem::remove(to_path(source));
     });
 }
 
 namespace {
 
-std::optional<std::string> read_host_file(const std::filesystem::path& file) {
+std::optional<std::string> read_host_file(const std::string& file) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    const std::filesystem::file_status status = std::filesystem::status(to_path(file), error);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
     if (std::filesystem::is_directory(status)) throw access_denied();
     return on_host_disk([&] { return read_file(file); });
@@ -95,27 +96,26 @@ void System::before_reading() {
     check_held(&State::refused_reads, sharing_violation());
 }
 
-std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
+std::optional<std::string> System::read_shared(const std::string& file) {
     check("read_shared");
     before_reading();
     return read_host_file(file);
 }
 
-std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file,
-                                                             const ExpectedBytes& expected) {
+std::optional<std::string> System::read_unless_being_written(const std::string& file, const ExpectedBytes& expected) {
     check("read_shared");
     before_reading();
     // As Windows refuses an open without write sharing while another handle may write. The host tells of writers
     // only by a look at every process, which takes a while: a writer that started or ended meanwhile, as an editor
     // that saves in place again and again, changed the file's size or time between the first look at it and the last.
-    const std::optional<HostFileVersion> before = host_file_version(file);
+    const std::optional<HostFileVersion> before = host_file_version(to_path(file));
     std::optional<std::string> bytes = read_host_file(file);
-    if (expected && expected(bytes) && host_file_version(file) == before) return bytes;
-    if (host_file_has_writer(file) || host_file_version(file) != before) throw sharing_violation();
+    if (expected && expected(bytes) && host_file_version(to_path(file)) == before) return bytes;
+    if (host_file_has_writer(to_path(file)) || host_file_version(to_path(file)) != before) throw sharing_violation();
     return bytes;
 }
 
-std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
+std::unique_ptr<FileLock> System::lock_file(const std::string& file, std::chrono::milliseconds patience) {
     check("lock_file");
     {
         const auto locked = state.lock();
@@ -127,12 +127,12 @@ std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file, s
         locked->clock += held;
     }
     // Another process of the host holds it: the wait for it is real.
-    return host_lock_file(*this, file, patience);
+    return host_lock_file(*this, to_path(file), patience);
 }
 
-bool System::is_link(const std::filesystem::path& path) {
+bool System::is_link(const std::string& path) {
     check("is_link");
-    return std::filesystem::is_symlink(path);
+    return std::filesystem::is_symlink(to_path(path));
 }
 
 std::uint32_t System::real_process_id() {
@@ -144,9 +144,9 @@ bool System::real_process_runs(std::uint32_t id) {
     return host_process_runs(id);
 }
 
-bool System::real_process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+bool System::real_process_started_after(std::uint32_t id, const std::string& file) {
     check("real_process_started_after");
-    return host_process_started_after(id, file);
+    return host_process_started_after(id, to_path(file));
 }
 
 bool System::is_admin() {

@@ -59,20 +59,20 @@ public:
     void add_font(const std::string& file, std::uint32_t flags) override;
     void notify_shell() override;
     /// These four work on the real disk, and give the ids of the host's real processes.
-    void create_file(const std::filesystem::path& file, std::string_view bytes) override;
-    void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
-    void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) override;
+    void create_file(const std::string& file, std::string_view bytes) override;
+    void replace_file(const std::string& source, const std::string& target) override;
+    void move_without_replacing(const std::string& source, const std::string& target) override;
     /// A folder is refused, as Windows refuses to open one as a file.
-    std::optional<std::string> read_shared(const std::filesystem::path& file) override;
+    std::optional<std::string> read_shared(const std::string& file) override;
     /// `read_shared`, and refused as well while a process of the host has the file open for writing, as far as the host
     /// shows it (see `host_file_has_writer`), or where the file changed while it was read.
-    std::optional<std::string> read_unless_being_written(const std::filesystem::path& file,
+    std::optional<std::string> read_unless_being_written(const std::string& file,
                                                          const ExpectedBytes& expected = {}) override;
-    std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) override;
-    bool is_link(const std::filesystem::path& path) override;
+    std::unique_ptr<FileLock> lock_file(const std::string& file, std::chrono::milliseconds patience) override;
+    bool is_link(const std::string& path) override;
     std::uint32_t real_process_id() override;
     bool real_process_runs(std::uint32_t id) override;
-    bool real_process_started_after(std::uint32_t id, const std::filesystem::path& file) override;
+    bool real_process_started_after(std::uint32_t id, const std::string& file) override;
     bool is_admin() override;
     void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
     bool begin_timer_period(std::uint32_t milliseconds) override;

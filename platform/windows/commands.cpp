@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/files.h"
 #include "platform/strings.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/environment.h"
@@ -19,12 +20,12 @@ using Deadline = Clock::time_point;
 constexpr Deadline never = Deadline::max();
 
 struct ChildProcess {
-    std::filesystem::path program;
+    std::string program;
     std::string line;
     DWORD flags = 0;
     Variables variables;
     /// Ours when empty.
-    std::filesystem::path folder;
+    std::string folder;
 };
 
 ChildProcess direct_child(const Words& words) {
@@ -39,9 +40,9 @@ bool is_plain_to_interpreter(std::string_view word) {
 /// The interpreter's command line has no escape for a percent sign, but it expands a variable only once. So a word
 /// that is not plain travels in a variable, between quotes.
 ChildProcess interpreted_child(const Words& words) {
-    const std::filesystem::path folder = system_folder();
+    const std::string folder = system_folder();
     // Without any console, as a detached process has it, each tool that a script calls would open a window of its own.
-    ChildProcess child{.program = folder / "cmd.exe", .flags = CREATE_NO_WINDOW, .folder = folder};
+    ChildProcess child{.program = join_path(folder, "cmd.exe"), .flags = CREATE_NO_WINDOW, .folder = folder};
     Words command = words;
     for (std::string& word : command) {
         if (is_plain_to_interpreter(word)) continue;
@@ -79,11 +80,13 @@ KernelHandle create_process(const ChildProcess& child, STARTUPINFOEXW startup = 
     startup.StartupInfo.cb = sizeof startup;
     std::wstring line = widen_whole(child.line);
     std::wstring variables = child.variables.empty() ? L"" : environment_block(child.variables);
+    const std::wstring program = widen_whole(child.program);
+    const std::wstring folder = widen_whole(child.folder);
     PROCESS_INFORMATION created{};
-    check(CreateProcessW(child.program.c_str(), line.data(), nullptr, nullptr, startup.lpAttributeList != nullptr,
+    check(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, startup.lpAttributeList != nullptr,
                          child.flags | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT,
-                         variables.empty() ? nullptr : variables.data(),
-                         child.folder.empty() ? nullptr : child.folder.c_str(), &startup.StartupInfo, &created));
+                         variables.empty() ? nullptr : variables.data(), folder.empty() ? nullptr : folder.c_str(),
+                         &startup.StartupInfo, &created));
     CloseHandle(created.hThread);
     return KernelHandle(created.hProcess);
 }

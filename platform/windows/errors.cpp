@@ -24,7 +24,8 @@ SystemError::Kind kind_of(std::uint32_t code) {
     }
 }
 
-/// On one line and without its full stop, since it goes on inside a message.
+}  // namespace
+
 std::string system_text(std::uint32_t code) {
     constexpr DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                             FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK;
@@ -35,8 +36,6 @@ std::string system_text(std::uint32_t code) {
     const std::wstring_view text(buffer, length);
     return narrow(text.substr(0, text.find_last_not_of(L" .\r\n") + 1));
 }
-
-}  // namespace
 
 SystemError error_of(std::uint32_t code) {
     return {kind_of(code), code, system_text(code)};

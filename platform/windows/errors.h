@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/error.h"
 
 namespace kestrova::windows {
+
+/// The system's text for a Win32 or Winsock error code, on one line and without its full stop, since it goes on inside
+/// a message.
+std::string system_text(std::uint32_t code);
 
 /// The error of a Win32 or Winsock error code, with the system's text.
 SystemError error_of(std::uint32_t code);

@@ -1,7 +1,9 @@
 #include "platform/windows/program_search.h"
 
 #include <array>
+#include <optional>
 
+#include "platform/files.h"
 #include "platform/strings.h"
 #include "platform/windows/buffers.h"
 #include "platform/windows/environment.h"
@@ -11,57 +13,67 @@
 namespace kestrova::windows {
 namespace {
 
-namespace fs = std::filesystem;
+/// From the root of a drive or a share, not of the working folder's drive.
+bool is_absolute(std::string_view path) {
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() >= 3 && path[1] == ':') return separator(path[2]);
+    return path.size() >= 3 && separator(path[0]) && separator(path[1]) && !separator(path[2]) &&
+           path.find_first_of("\\/", 2) != path.npos;
+}
 
-bool is_file(const fs::path& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+/// Whether the name ends in an extension, as "a.exe" does and neither "a" nor ".profile" does.
+bool has_extension(std::string_view file) {
+    const std::size_t dot = file.rfind('.');
+    return dot != file.npos && dot > 0 && file != "..";
 }
 
 /// The same for every spelling of a folder's name, and through every link to it.
-std::array<DWORD, 3> folder_identity(const fs::path& folder) {
+std::array<DWORD, 3> folder_identity(const std::string& folder) {
     const KernelHandle opened =
-        own(CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        own(CreateFileW(widen_whole(folder).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION file{};
     check(GetFileInformationByHandle(opened.get(), &file));
     return {file.dwVolumeSerialNumber, file.nFileIndexHigh, file.nFileIndexLow};
 }
 
-std::optional<fs::path> find_in_windows(const fs::path& file) {
-    const fs::path system = system_folder();
-    for (const fs::path& folder : {system, system.parent_path(), system / "wbem", system / "WindowsPowerShell\\v1.0"}) {
-        if (is_file(folder / file)) return folder / file;
+std::optional<std::string> find_in_windows(const std::string& file) {
+    const std::string system = system_folder();
+    for (const std::string& folder :
+         {system, parent_folder(system), join_path(system, "wbem"), join_path(system, "WindowsPowerShell\\v1.0")}) {
+        std::string path = join_path(folder, file);
+        if (is_file(path)) return path;
     }
     return std::nullopt;
 }
 
-std::optional<fs::path> find_on_path(const fs::path& file) {
+std::optional<std::string> find_on_path(const std::string& file) {
     for (const std::string& entry : split(Environment().get("PATH").value_or(""), ";")) {
-        const fs::path folder = widen(replace_all(entry, "\"", ""));
+        const std::string folder = replace_all(entry, "\"", "");
         // A relative entry leads into the working folder.
-        if (!folder.is_absolute() || !is_file(folder / file)) continue;
+        std::string path = join_path(folder, file);
+        if (!is_absolute(folder) || !is_file(path)) continue;
         const auto identity = folder_identity(folder);
-        if (identity == folder_identity(own_executable().parent_path()) || identity == folder_identity(".")) continue;
-        return folder / file;
+        if (identity == folder_identity(parent_folder(own_executable())) || identity == folder_identity(".")) continue;
+        return path;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-fs::path own_executable() {
-    return fetch_text([](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
+std::string own_executable() {
+    return narrow(fetch_text([](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); }));
 }
 
-fs::path system_folder() {
-    return fetch_text(GetSystemDirectoryW);
+std::string system_folder() {
+    return narrow(fetch_text(GetSystemDirectoryW));
 }
 
-fs::path find_program(std::string_view name) {
-    fs::path file = widen_whole(name);
-    if (file.has_parent_path()) return file;
-    if (!file.has_extension()) file += ".exe";
+std::string find_program(std::string_view name) {
+    std::string file(without_nul(name));
+    if (!parent_folder(file).empty()) return file;
+    if (!has_extension(file)) file += ".exe";
     if (auto found = find_in_windows(file)) return *found;
     if (auto found = find_on_path(file)) return *found;
     throw_error(ERROR_FILE_NOT_FOUND);

@@ -53,9 +53,9 @@ Function* shell_function(const char* name) {
     return system_function<Function>(L"shell32.dll", name);
 }
 
-void flush(const std::filesystem::path& file) {
+void flush(const std::string& file) {
     const KernelHandle opened =
-        own(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        own(CreateFileW(widen_whole(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     check(FlushFileBuffers(opened.get()));
 }
 
@@ -93,9 +93,9 @@ void System::notify_shell() {
     shell_function<decltype(SHChangeNotify)>("SHChangeNotify")(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
-void System::create_file(const std::filesystem::path& file, std::string_view bytes) {
-    const KernelHandle created = own(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+void System::create_file(const std::string& file, std::string_view bytes) {
+    const KernelHandle created = own(CreateFileW(widen_whole(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     while (!bytes.empty()) {
         const auto block = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
         DWORD written = 0;
@@ -104,22 +104,23 @@ void System::create_file(const std::filesystem::path& file, std::string_view byt
     }
 }
 
-void System::replace_file(const std::filesystem::path& source, const std::filesystem::path& target) {
+void System::replace_file(const std::string& source, const std::string& target) {
     flush(source);
-    check(MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    check(MoveFileExW(widen_whole(source).c_str(), widen_whole(target).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-void System::move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) {
+void System::move_without_replacing(const std::string& source, const std::string& target) {
     flush(source);
-    check(MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH));
+    check(MoveFileExW(widen_whole(source).c_str(), widen_whole(target).c_str(), MOVEFILE_WRITE_THROUGH));
 }
 
 namespace {
 
 /// Nothing when neither the file nor its folder exists.
-std::optional<std::string> read_sharing(const std::filesystem::path& file, DWORD sharing) {
-    const HANDLE opened =
-        CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+std::optional<std::string> read_sharing(const std::string& file, DWORD sharing) {
+    const HANDLE opened = CreateFileW(widen_whole(file).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
@@ -144,11 +145,11 @@ std::string read_whole(void* file, const std::function<void()>& after_read) {
     return bytes;
 }
 
-std::optional<std::string> System::read_shared(const std::filesystem::path& file) {
+std::optional<std::string> System::read_shared(const std::string& file) {
     return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
-std::optional<std::string> System::read_unless_being_written(const std::filesystem::path& file, const ExpectedBytes&) {
+std::optional<std::string> System::read_unless_being_written(const std::string& file, const ExpectedBytes&) {
     // Without write sharing, Windows refuses the open while another handle may write, and any open for writing while
     // the file is read: it needs no other look.
     return read_sharing(file, FILE_SHARE_READ | FILE_SHARE_DELETE);
@@ -185,13 +186,13 @@ constexpr DWORD lock_file_flags = FILE_FLAG_OVERLAPPED | FILE_FLAG_OPEN_REPARSE_
 /// For reading only, which is all that a lock needs, and with no sharing of deletion: a program that deleted it while
 /// this process holds it would let the next process lock a new file. A link is opened as itself, and so is a folder,
 /// which both are refused; the file is made only where nothing is, which makes nothing where a link points.
-std::unique_ptr<LockedFile> open_lock_file(const std::filesystem::path& file) {
+std::unique_ptr<LockedFile> open_lock_file(const std::string& file) {
     constexpr DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
     for (int round = 0;; ++round) {
-        HANDLE opened =
-            CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, lock_file_flags, nullptr);
+        HANDLE opened = CreateFileW(widen_whole(file).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                    lock_file_flags, nullptr);
         if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
-            opened = CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, CREATE_NEW,
+            opened = CreateFileW(widen_whole(file).c_str(), GENERIC_READ, sharing, nullptr, CREATE_NEW,
                                  lock_file_flags | FILE_ATTRIBUTE_NORMAL, nullptr);
             // Another process made it meanwhile. Where that repeats, a link that leads nowhere stands at the name,
             // which Wine follows.
@@ -246,9 +247,10 @@ bool lock_until(const LockedFile& file, std::chrono::steady_clock::time_point de
 
 /// Whether the name still holds the locked file, which another program may have deleted or replaced meanwhile: Wine
 /// lets a program of the host delete it whatever the sharing.
-bool still_named(const LockedFile& file, const std::filesystem::path& name) {
-    const HANDLE named = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+bool still_named(const LockedFile& file, const std::string& name) {
+    const HANDLE named =
+        CreateFileW(widen_whole(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE) return false;
     const KernelHandle owner(named);
     const auto locked = identity(file.handle());
@@ -257,7 +259,7 @@ bool still_named(const LockedFile& file, const std::filesystem::path& name) {
 
 }  // namespace
 
-std::unique_ptr<FileLock> lock_file(kestrova::System& system, const std::filesystem::path& file,
+std::unique_ptr<FileLock> lock_file(kestrova::System& system, const std::string& file,
                                     std::chrono::milliseconds patience) {
     return lock_within(
         system, std::chrono::steady_clock::now() + patience, error_of(ERROR_LOCK_VIOLATION),
@@ -268,12 +270,12 @@ std::unique_ptr<FileLock> lock_file(kestrova::System& system, const std::filesys
         [&](const LockedFile& owner) { return still_named(owner, file); });
 }
 
-std::unique_ptr<FileLock> System::lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) {
+std::unique_ptr<FileLock> System::lock_file(const std::string& file, std::chrono::milliseconds patience) {
     return windows::lock_file(*this, file, patience);
 }
 
-bool System::is_link(const std::filesystem::path& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+bool System::is_link(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(widen_whole(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
@@ -338,7 +340,7 @@ bool System::real_process_runs(std::uint32_t id) {
     return process_runs(id);
 }
 
-bool System::real_process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+bool System::real_process_started_after(std::uint32_t id, const std::string& file) {
     return process_started_after(id, file);
 }
 
@@ -382,14 +384,14 @@ bool process_runs(std::uint32_t id) {
     return WaitForSingleObject(opened, 0) == WAIT_TIMEOUT;
 }
 
-bool process_started_after(std::uint32_t id, const std::filesystem::path& file) {
+bool process_started_after(std::uint32_t id, const std::string& file) {
     const HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
     if (opened == nullptr) return false;
     const KernelHandle owner(opened);
     FILETIME created{}, exited{}, kernel{}, user{};
     WIN32_FILE_ATTRIBUTE_DATA written{};
     if (!GetProcessTimes(opened, &created, &exited, &kernel, &user) ||
-        !GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &written)) {
+        !GetFileAttributesExW(widen_whole(file).c_str(), GetFileExInfoStandard, &written)) {
         return false;
     }
     const auto ticks = [](const FILETIME& time) {

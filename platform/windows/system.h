@@ -12,14 +12,14 @@ public:
     std::string locale() override;
     void add_font(const std::string& file, std::uint32_t flags) override;
     void notify_shell() override;
-    void create_file(const std::filesystem::path& file, std::string_view bytes) override;
-    void replace_file(const std::filesystem::path& source, const std::filesystem::path& target) override;
-    void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) override;
-    std::optional<std::string> read_shared(const std::filesystem::path& file) override;
-    std::optional<std::string> read_unless_being_written(const std::filesystem::path& file,
+    void create_file(const std::string& file, std::string_view bytes) override;
+    void replace_file(const std::string& source, const std::string& target) override;
+    void move_without_replacing(const std::string& source, const std::string& target) override;
+    std::optional<std::string> read_shared(const std::string& file) override;
+    std::optional<std::string> read_unless_being_written(const std::string& file,
                                                          const ExpectedBytes& expected = {}) override;
-    std::unique_ptr<FileLock> lock_file(const std::filesystem::path& file, std::chrono::milliseconds patience) override;
-    bool is_link(const std::filesystem::path& path) override;
+    std::unique_ptr<FileLock> lock_file(const std::string& file, std::chrono::milliseconds patience) override;
+    bool is_link(const std::string& path) override;
     bool is_admin() override;
     void start_elevated(const std::string& program, const std::vector<std::string>& arguments) override;
     bool begin_timer_period(std::uint32_t milliseconds) override;
@@ -32,7 +32,7 @@ public:
     std::uint32_t process_id() override;
     std::uint32_t real_process_id() override;
     bool real_process_runs(std::uint32_t id) override;
-    bool real_process_started_after(std::uint32_t id, const std::filesystem::path& file) override;
+    bool real_process_started_after(std::uint32_t id, const std::string& file) override;
     std::uint32_t processor_count() override;
     std::vector<std::string> resolve_ipv4(const std::string& host) override;
     std::chrono::duration<double> now() override;
@@ -42,7 +42,7 @@ public:
 
 /// The lock of `System::lock_file`: `LockFileEx` on a handle of its own, which Windows releases with the handle, also
 /// when the process is ended. `system` pauses between the tries of a refused open.
-std::unique_ptr<FileLock> lock_file(kestrova::System& system, const std::filesystem::path& file,
+std::unique_ptr<FileLock> lock_file(kestrova::System& system, const std::string& file,
                                     std::chrono::milliseconds patience);
 
 /// All that an open file holds, from its start. While another process writes it, so that its size is no longer what
@@ -53,6 +53,6 @@ std::string read_whole(void* file, const std::function<void()>& after_read = {})
 /// Whether a process of that id runs. One that is there but refuses to be opened counts as running.
 bool process_runs(std::uint32_t id);
 /// As `System::real_process_started_after`.
-bool process_started_after(std::uint32_t id, const std::filesystem::path& file);
+bool process_started_after(std::uint32_t id, const std::string& file);
 
 }  // namespace kestrova::windows

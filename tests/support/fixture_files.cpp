@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 
 namespace kestrova {
 

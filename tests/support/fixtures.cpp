@@ -4,6 +4,7 @@
 
 #include "core/foundation/constants.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 
 namespace kestrova {
 

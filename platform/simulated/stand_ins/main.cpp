@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/simulated/stand_ins/network_store.h"
 #include "platform/simulated/stand_ins/set_up.h"
 #include "platform/strings.h"
@@ -16,7 +17,7 @@ namespace {
 
 ToolReply stand_in(Words words) {
     windows::Registry registry;
-    words.insert(words.begin(), lower(to_text(windows::own_executable().stem())));
+    words.insert(words.begin(), lower(to_text(to_path(windows::own_executable()).stem())));
     if (words.front() == "stand_ins") {
         set_up_prefix(registry);
         return {};

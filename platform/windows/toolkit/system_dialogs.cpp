@@ -36,13 +36,14 @@ public:
 };
 
 /// Null when not even the drive exists.
-ComPtr<IShellItem> nearest_folder(std::filesystem::path folder) {
+ComPtr<IShellItem> nearest_folder(std::string folder) {
     ComPtr<IShellItem> item;
-    while (!path_exists(to_text(folder)) && folder.has_relative_path()) {
-        folder = folder.parent_path();
+    // Up to the root, which is its own parent.
+    while (!path_exists(folder) && parent_folder(folder) != folder) {
+        folder = parent_folder(folder);
     }
     system_function<decltype(SHCreateItemFromParsingName)>(L"shell32.dll", "SHCreateItemFromParsingName")(
-        folder.c_str(), nullptr, IID_PPV_ARGS(&item));
+        widen_whole(folder).c_str(), nullptr, IID_PPV_ARGS(&item));
     return item;
 }
 
@@ -67,7 +68,7 @@ std::optional<std::string> choose_folder(HWND owner, const std::string& prompt, 
     check_result(create(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)));
     check_result(dialog->SetOptions(FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR));
     check_result(dialog->SetTitle(widen(prompt).c_str()));
-    if (const auto start = nearest_folder(to_path(initial_folder))) dialog->SetFolder(start.Get());
+    if (const auto start = nearest_folder(initial_folder)) dialog->SetFolder(start.Get());
 
     const HRESULT shown = dialog->Show(owner);
     if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "core/foundation/settings.h"
 #include "core/installer/installer_mode.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/strings.h"
 #include "tests/support/fixtures.h"
 
@@ -46,7 +47,7 @@ protected:
 
     std::string settings_file() const { return app.folders.get().SETTINGS_FILE; }
     void store(const Json& settings) { ASSERT_TRUE(_save_user_settings(app, settings)); }
-    Json stored() const { return Json::parse(read_file(to_path(settings_file()))); }
+    Json stored() const { return Json::parse(read_file(settings_file())); }
 
     std::optional<RegistryValue> interface_value(std::string_view name) const {
         return pc.registry.value(keys::tcpip_interface(guid), name);

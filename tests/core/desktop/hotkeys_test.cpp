@@ -146,7 +146,7 @@ TEST_F(HotkeyEditor, EditsTheStoredBindingsAndTheMainWindowKeepsThem) {
 
 TEST_F(HotkeyEditor, BindingsThatCouldNotBeReadAreReadAgainAndNeverSavedOverTheStoredOnes) {
     store({{"-ECN-", true}, {"hotkeys", {{"profile_stability", "f1"}}}});
-    const std::string before = read_file(to_path(settings_file()));
+    const std::string before = read_file(settings_file());
     const auto refuse_reads = [&](int reads) { pc.system.state.lock()->refused_reads = reads; };
     const simulated::Toolkit::Action readable = [&](Screen&) { refuse_reads(0); };
 
@@ -155,7 +155,7 @@ TEST_F(HotkeyEditor, BindingsThatCouldNotBeReadAreReadAgainAndNeverSavedOverTheS
     refuse_reads(1'000'000);
     play({click("-OPEN_HOTKEY_WINDOW-"), capture("f5"), choose("Maximum Stability"), add, readable,
           click("-SAVE_HOTKEYS-")});
-    EXPECT_EQ(read_file(to_path(settings_file())), before);
+    EXPECT_EQ(read_file(settings_file()), before);
     EXPECT_THAT(pc.console.lines(), Contains("保存設定失敗: "s + unread_settings_reason).Times(1));
 
     // Readable when the editor opens, the bindings are read there, and saved with the player's change.
@@ -176,10 +176,10 @@ TEST_F(HotkeyEditor, AWindowOpenedOnABrokenFileThatIsMendedMeanwhileKeepsEveryKe
                       {"-MAX_CONN-", "500"}, {"-BACKGROUND_COLOR-", "#112233"},
                       {"APP_LANG", "en-US"}, {"hotkeys", {{"profile_stability", "f9"}}}};
     store(player);
-    const std::string whole = read_file(to_path(settings_file()));
+    const std::string whole = read_file(settings_file());
     // An editor put a byte order mark before it, and the player takes it out while the window is open.
-    write_file(to_path(settings_file()), "\xEF\xBB\xBF" + whole);
-    const simulated::Toolkit::Action mend = [&](Screen&) { write_file(to_path(settings_file()), whole); };
+    write_file(settings_file(), "\xEF\xBB\xBF" + whole);
+    const simulated::Toolkit::Action mend = [&](Screen&) { write_file(settings_file(), whole); };
     play({mend, click("-OPEN_HOTKEY_WINDOW-"), click("-SAVE_HOTKEYS-"), close_window()});
 
     EXPECT_EQ(stored(), player);

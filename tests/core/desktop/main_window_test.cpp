@@ -181,14 +181,14 @@ TEST_F(MainWindow, ShowsWhatItCanOfAHandEditedFile) {
 
 TEST_F(MainWindow, AWindowThatCouldNotReadTheSettingsSavesNothingOverThem) {
     store({{"-ECN-", true}, {"hotkeys", {{"profile_stability", "f9"}}}, {"APP_LANG", "en-US"}});
-    const std::string before = read_file(to_path(settings_file()));
+    const std::string before = read_file(settings_file());
     pc.system.state.lock()->refused_reads = 1'000'000;
     play({enter("-ECN-", false), enter("-INTERFACE-", wireless.description), enter("-COLOR-HEX-", "#aa0000"s),
           click("-PROFILE_STABILITY-")});
     pc.system.state.lock()->refused_reads = 0;
 
     EXPECT_EQ(toolkit.screens.size(), 2u);
-    EXPECT_EQ(read_file(to_path(settings_file())), before);
+    EXPECT_EQ(read_file(settings_file()), before);
     EXPECT_THAT(pc.console.lines(), Contains("保存設定失敗: "s + unread_settings_reason).Times(Ge(3)));
 
     // Once the file can be read, the window shows it, and saves again.
@@ -246,11 +246,11 @@ TEST_F(MainWindow, AWindowThatCouldNotReadTheFileRecordsAChangeThatThePlayerTook
 TEST_F(MainWindow, AWindowThatCouldNotReadTheFileAndInWhichNothingChangedWritesNothing) {
     _ensure_settings_dir(app);
     const std::string written = R"({"-ECN-": true, "-INTERFACE-": ")" + wireless.description + R"("})";
-    write_file(to_path(settings_file()), written);
+    write_file(settings_file(), written);
     pc.system.state.lock()->refused_reads = 1'000'000;
     play({[&](Screen&) { pc.system.state.lock()->refused_reads = 0; }, close_window()});
 
-    EXPECT_EQ(read_file(to_path(settings_file())), written);
+    EXPECT_EQ(read_file(settings_file()), written);
     EXPECT_THAT(pc.console.lines(), Not(Contains(StartsWith("設定已保存到: "))));
 }
 

@@ -592,7 +592,7 @@ TEST_P(WhatThePlayerIsShown, IsWhatItsFixtureHolds) {
     }
     toolkit.answers = run.answers;
     if (run.installer) {
-        write_file(to_path(program.executable), "MZ");
+        write_file(program.executable, "MZ");
         pc.system.state.lock()->admin = run.admin;
         recorded.APP_LANG.set(language);
         main_installer(recorded);

@@ -1,6 +1,7 @@
 #include "core/foundation/folders.h"
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
@@ -63,7 +64,7 @@ TEST_F(FoldersTest, ThePrivateFontIsRegisteredOnlyWhenItIsThere) {
 
     const std::string font = app.folders.get().FONT_FILE;
     std::filesystem::create_directory(to_path(_resource_path(program, {"fonts"})));
-    write_file(to_path(font), "font");
+    write_file(font, "font");
     const Application with_font(machine, toolkit, nullptr, app.program);
     EXPECT_THAT(pc.system.journal(), ElementsAre("add_font " + font + " 48"));
 

@@ -4,6 +4,7 @@
 
 #include "core/foundation/settings.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/strings.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/rows.h"
@@ -55,7 +56,7 @@ TEST_F(LanguageTest, TheInstallersChoiceIsSavedAndConsumed) {
 TEST_F(LanguageTest, TheInstallersChoiceIsSavedOverNoFileThatCouldNotBeRead) {
     _save_user_settings(app, {{"APP_LANG", "en-US"}, {"other", 1}});
     const std::string file = app.folders.get().SETTINGS_FILE;
-    const std::string before = read_file(to_path(file));
+    const std::string before = read_file(file);
     pc.environment.set("KESTROVA_OPTIMIZER_LANG", "zh-TW");
     pc.system.state.lock()->refused_reads = 1'000'000;
     pc.console.clear();
@@ -67,12 +68,12 @@ TEST_F(LanguageTest, TheInstallersChoiceIsSavedOverNoFileThatCouldNotBeRead) {
     EXPECT_THAT(pc.console.lines(), testing::ElementsAre(testing::StartsWith("載入設定失敗: "),
                                                          "偵測到首次啟動語言設定: zh-TW，正在儲存...",
                                                          std::string("保存設定失敗: ") + unread_settings_reason));
-    EXPECT_EQ(read_file(to_path(file)), before);
+    EXPECT_EQ(read_file(file), before);
 }
 
 // Where the folder cannot be made, the choice holds for this run, and each step says what it could not do.
 TEST_F(LanguageTest, TheInstallersChoiceIsAnnouncedWhereTheSettingsFolderCannotBeMade) {
-    write_file(to_path(disk / "file"), "");
+    write_file(disk / "file", "");
     app.folders.lock()->SETTINGS_DIR = disk / "file/below";
     app.folders.lock()->SETTINGS_FILE = disk / "file/below/user_settings.json";
     pc.environment.set("KESTROVA_OPTIMIZER_LANG", "zh-TW");
@@ -89,7 +90,7 @@ TEST_F(LanguageTest, TheInstallersChoiceIsAnnouncedWhereTheSettingsFolderCannotB
 // A settings folder that is a plain file counts as there: the load finds no file in it, and the save fails, saying so.
 TEST_F(LanguageTest, TheInstallersChoiceIsAnnouncedWhereTheSettingsFolderIsAFile) {
     const std::string folder = disk / "file";
-    write_file(to_path(folder), "");
+    write_file(folder, "");
     app.folders.lock()->SETTINGS_DIR = folder;
     app.folders.lock()->SETTINGS_FILE = join_path(folder, "user_settings.json");
     pc.environment.set("KESTROVA_OPTIMIZER_LANG", "en-US");
@@ -101,7 +102,7 @@ TEST_F(LanguageTest, TheInstallersChoiceIsAnnouncedWhereTheSettingsFolderIsAFile
                 testing::ElementsAre("設定檔案不存在，將使用預設值: " + join_path(folder, "user_settings.json"),
                                      "偵測到首次啟動語言設定: en-US，正在儲存...",
                                      "保存設定失敗: the settings folder is not a folder: " + folder));
-    EXPECT_EQ(read_file(to_path(folder)), "");
+    EXPECT_EQ(read_file(folder), "");
 }
 
 TEST_F(LanguageTest, OtherwiseTheSavedLanguageDecidesAndThenTheLocale) {

@@ -7,6 +7,7 @@
 
 #include "core/foundation/settings.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/strings.h"
 #include "platform/windows/commands.h"
 #include "platform/windows/program_search.h"
@@ -30,7 +31,7 @@ std::map<std::string, int> counts_of(const CommandResult& result) {
 /// Runs one writer for each of `names`, each given the others, and gives their results once all have ended.
 std::vector<CommandResult> run_writers(const TemporaryFolder& disk, const std::vector<std::string>& names,
                                        const std::function<std::string(const std::string&)>& rate) {
-    const std::string writer = to_text(windows::own_executable().parent_path() / "settings_writer.exe");
+    const std::string writer = to_text(to_path(windows::own_executable()).parent_path() / "settings_writer.exe");
     windows::Commands commands;
     std::vector<CommandResult> results(names.size());
     {
@@ -67,7 +68,7 @@ TEST(SettingsBetweenProcesses, UpdatesOfThreeAndOfFiveProcessesAreNeverUndoneAnd
                           {"-BACKGROUND_COLOR-", "#aa0000"},
                           {"-INTERFACE-", "乙太網路"},
                           {"APP_LANG", "en-US"}};
-        write_file(to_path(join_path(folder, "user_settings.json")), player.dump(2));
+        write_file(join_path(folder, "user_settings.json"), player.dump(2));
 
         std::vector<std::string> names;
         for (int index = 0; index < processes; ++index)
@@ -83,7 +84,7 @@ TEST(SettingsBetweenProcesses, UpdatesOfThreeAndOfFiveProcessesAreNeverUndoneAnd
             EXPECT_EQ(counts.at("overwritten"), 0) << "saved updates undone at once: " << result.out.bytes;
             EXPECT_EQ(counts.at("failed"), 0) << "failed saves: " << result.out.bytes;
         }
-        const Json stored = Json::parse(read_file(to_path(join_path(folder, "user_settings.json"))));
+        const Json stored = Json::parse(read_file(join_path(folder, "user_settings.json")));
         for (const auto& [key, value] : player.items()) {
             EXPECT_EQ(stored.value(key, Json()), value) << key;
         }
@@ -105,7 +106,7 @@ TEST(SettingsBetweenProcesses, AnotherProgramSavingInPlaceCostsNoKeyOfThePlayers
     std::filesystem::create_directory(to_path(folder));
     const Json player{{"hotkeys", {{"profile_stability", "f9"}}}, {"-QOS_APP-", "mine.exe"}, {"APP_LANG", "en-US"}};
     const std::string file = join_path(folder, "user_settings.json");
-    write_file(to_path(file), player.dump(2));
+    write_file(file, player.dump(2));
 
     // The other program pauses for less than a load's patience, which waits for it while it has the file open.
     const std::vector<CommandResult> results =
@@ -121,7 +122,7 @@ TEST(SettingsBetweenProcesses, AnotherProgramSavingInPlaceCostsNoKeyOfThePlayers
         EXPECT_LE(counts_of(result).at("failed"), updates / 10) << "failed saves: " << result.out.bytes;
     }
     EXPECT_GE(counts_of(results[2]).at("saves"), 3) << "the file was hardly saved in place";
-    const Json stored = Json::parse(read_file(to_path(file)));
+    const Json stored = Json::parse(read_file(file));
     for (const auto& [key, value] : player.items()) {
         EXPECT_EQ(stored.value(key, Json()), value) << key;
     }

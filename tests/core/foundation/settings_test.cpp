@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/strings.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fixtures.h"
@@ -19,10 +20,10 @@ using testing::StartsWith;
 
 class SettingsTest : public ApplicationTest {
 protected:
-    std::string stored() const { return read_file(to_path(file)); }
+    std::string stored() const { return read_file(file); }
     std::optional<std::string> kept_copy(int n = 1) const {
         const std::string copy = broken_settings_copy(file, n);
-        return path_exists(copy) ? std::optional(read_file(to_path(copy))) : std::nullopt;
+        return path_exists(copy) ? std::optional(read_file(copy)) : std::nullopt;
     }
     void hold(int reads, int replaces = 0) {
         const auto system = pc.system.state.lock();
@@ -79,7 +80,7 @@ TEST_F(SettingsTest, EveryBrokenFileLoadsAsEmptyOnceItHoldsStillAndIsKeptByTheSa
                                          "{\"a\": 1} x",
                                          "\xEF\xBB\xBF{\"a\": 1}"};
     for (int n = 1; const std::string& text : texts) {
-        write_file(to_path(file), text);
+        write_file(file, text);
         pc.console.clear();
         pc.system.state.lock()->journal.clear();
         const SettingsLoad load = load_settings(app);
@@ -114,7 +115,7 @@ TEST_F(SettingsTest, EveryBrokenFileLoadsAsEmptyOnceItHoldsStillAndIsKeptByTheSa
 TEST_F(SettingsTest, OnlyAFileThatDoesNotLoadIsKept) {
     EXPECT_TRUE(_save_user_settings(app, {{"first", 1}}));
     EXPECT_TRUE(update_user_settings(app, [](Json& settings) { settings["second"] = 2; }));
-    write_file(to_path(file), " \r\n{\"a\": 1}\r\n\t ");
+    write_file(file, " \r\n{\"a\": 1}\r\n\t ");
     EXPECT_TRUE(_save_user_settings(app, {{"third", 3}}));
 
     EXPECT_THAT(pc.console.lines(), testing::Not(testing::Contains(testing::HasSubstr(".broken"))));
@@ -125,8 +126,8 @@ TEST_F(SettingsTest, ANameInTheWayOfTheCopyIsPassedOver) {
     _ensure_settings_dir(app);
     const std::string broken = "{\"hotkeys\": {\"profile_stability\": \"f9\"},}";
     std::filesystem::create_directory(to_path(broken_settings_copy(file, 1)));
-    write_file(to_path(broken_settings_copy(file, 2)), "an earlier copy");
-    write_file(to_path(file), broken);
+    write_file(broken_settings_copy(file, 2), "an earlier copy");
+    write_file(file, broken);
 
     EXPECT_TRUE(_save_user_settings(app, Json::object()));
     EXPECT_TRUE(std::filesystem::is_empty(to_path(broken_settings_copy(file, 1))));
@@ -137,7 +138,7 @@ TEST_F(SettingsTest, ANameInTheWayOfTheCopyIsPassedOver) {
 
 TEST_F(SettingsTest, ABrokenFileThatCannotBeKeptIsNotReplaced) {
     _ensure_settings_dir(app);
-    write_file(to_path(file), "{\"hotkeys\": {\"profile_stability\": \"f9\"},}");
+    write_file(file, "{\"hotkeys\": {\"profile_stability\": \"f9\"},}");
     pc.system.state.lock()->broken = {"move_without_replacing"};
 
     EXPECT_FALSE(_save_user_settings(app, Json::object()));
@@ -198,7 +199,7 @@ TEST_F(SettingsTest, AnUpdateWhoseFileChangedSinceItsLoadAppliesItsChangeToWhatI
     int runs = 0;
     EXPECT_TRUE(update_user_settings(app, [&](Json& settings) {
         // Another program saves between this update's load and its save, once.
-        if (runs++ == 0) write_file(to_path(file), "{\"player\": 1, \"other\": 2}");
+        if (runs++ == 0) write_file(file, "{\"player\": 1, \"other\": 2}");
         settings["mine"] = 3;
     }));
     EXPECT_EQ(runs, 2);
@@ -208,7 +209,7 @@ TEST_F(SettingsTest, AnUpdateWhoseFileChangedSinceItsLoadAppliesItsChangeToWhatI
     pc.console.clear();
     runs = 0;
     EXPECT_FALSE(update_user_settings(app, [&](Json& settings) {
-        write_file(to_path(file), "{\"player\": 1, \"round\": " + std::to_string(++runs) + "}");
+        write_file(file, "{\"player\": 1, \"round\": " + std::to_string(++runs) + "}");
         settings["mine"] = 4;
     }));
     EXPECT_EQ(runs, 10);
@@ -219,10 +220,10 @@ TEST_F(SettingsTest, AnUpdateWhoseFileChangedSinceItsLoadAppliesItsChangeToWhatI
 
 TEST_F(SettingsTest, AnUpdateOfABrokenFileThatWasMendedMeanwhileKeepsWhatTheMendedOneHolds) {
     _ensure_settings_dir(app);
-    write_file(to_path(file), "\xEF\xBB\xBF{\"player\": 1}");
+    write_file(file, "\xEF\xBB\xBF{\"player\": 1}");
     bool mended = false;
     EXPECT_TRUE(update_user_settings(app, [&](Json& settings) {
-        if (!std::exchange(mended, true)) write_file(to_path(file), "{\"player\": 1}");
+        if (!std::exchange(mended, true)) write_file(file, "{\"player\": 1}");
         settings["mine"] = 2;
     }));
     EXPECT_EQ(_load_user_settings(app), (Json{{"player", 1}, {"mine", 2}}));
@@ -231,10 +232,10 @@ TEST_F(SettingsTest, AnUpdateOfABrokenFileThatWasMendedMeanwhileKeepsWhatTheMend
 
 TEST_F(SettingsTest, ATornFileThatIsWholeAgainBeforeTheRenameIsNotKept) {
     _ensure_settings_dir(app);
-    const auto mend = [&] { write_file(to_path(file), "{\"player\": 1}"); };
+    const auto mend = [&] { write_file(file, "{\"player\": 1}"); };
 
     // Half written when the save first reads it, and whole a pause later: the last save wins, and no copy is kept.
-    write_file(to_path(file), "{\"player\": 1,");
+    write_file(file, "{\"player\": 1,");
     int reads = 0;
     pc.system.state.lock()->before_read = [&] {
         if (++reads == 2) mend();
@@ -245,7 +246,7 @@ TEST_F(SettingsTest, ATornFileThatIsWholeAgainBeforeTheRenameIsNotKept) {
 
     // Broken at the update's load and at the first try of its rename, which is refused; whole at the next try. The
     // copy goes again, and the update applies its change to the mended file.
-    write_file(to_path(file), "{\"player\": 1,");
+    write_file(file, "{\"player\": 1,");
     hold(0, 1);
     pc.system.state.lock()->before_read = [&] {
         if (pc.system.state.lock()->refused_replaces == 0) mend();
@@ -306,7 +307,7 @@ TEST_F(SettingsTest, ASaveOutlastsShortWaitsAndFailsLongOnesWithTheirLine) {
         return [this, times] {
             int changes = 0;
             return update_user_settings(app, [&](Json& settings) {
-                if (changes++ < times) write_file(to_path(file), "{\"other\": " + std::to_string(changes) + "}");
+                if (changes++ < times) write_file(file, "{\"other\": " + std::to_string(changes) + "}");
                 settings["mine"] = 2;
             });
         };
@@ -382,8 +383,8 @@ TEST_F(SettingsTest, OneDeadlineCoversTheWaitForTheTurnInTheProcessAndBetweenPro
 TEST_F(SettingsTest, ABrokenFilesBytesAreKeptOnce) {
     _ensure_settings_dir(app);
     const std::string broken = "{\"player\": 1,";
-    write_file(to_path(file), broken);
-    write_file(to_path(broken_settings_copy(file, 1)), broken);
+    write_file(file, broken);
+    write_file(broken_settings_copy(file, 1), broken);
 
     // A save that fails leaves the copy that it did not make.
     pc.system.state.lock()->broken = {"replace_file"};
@@ -422,7 +423,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
 
 TEST_F(SettingsTest, BlanksAroundTheObjectAreNoFault) {
     _ensure_settings_dir(app);
-    write_file(to_path(file), " \r\n{\"a\": 1}\r\n\t ");
+    write_file(file, " \r\n{\"a\": 1}\r\n\t ");
     EXPECT_EQ(_load_user_settings(app), (Json{{"a", 1}}));
     EXPECT_THAT(pc.console.lines(), testing::Contains("已載入設定檔案: " + file));
 }
@@ -444,7 +445,7 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheEarlierSettingsAndNoLitter) {
 }
 
 TEST_F(SettingsTest, AFolderThatCannotBeMadeFailsTheSave) {
-    write_file(to_path(disk / "file"), "");
+    write_file(disk / "file", "");
     app.folders.lock()->SETTINGS_DIR = disk / "file/below";
     EXPECT_FALSE(_save_user_settings(app, Json::object()));
     EXPECT_THAT(pc.console.lines(), ElementsAre(StartsWith("創建設定目錄失敗: ")));
@@ -465,7 +466,7 @@ TEST_F(SettingsTest, UpdatesSideBySideLoseNothing) {
 TEST_F(SettingsTest, AFileThatAnotherProgramIsStillWritingIsWaitedForAndCannotBeReadUntilItIsDone) {
     // An empty file that was left so is broken, and a later load takes it at once; one that is being written is not.
     _ensure_settings_dir(app);
-    write_file(to_path(file), "");
+    write_file(file, "");
     ASSERT_EQ(load_settings(app).found, SettingsLoad::Found::unloadable);
     std::ofstream writer(to_path(file), std::ios::binary | std::ios::trunc);
     pc.console.clear();
@@ -503,7 +504,7 @@ TEST_F(SettingsTest, ACopyOfABrokenFileStaysOnlyWithTheSaveThatReplacedIt) {
     const auto mend_after_a_refused_rename = [&] {
         hold(0, 1);
         pc.system.state.lock()->before_read = [&] {
-            if (pc.system.state.lock()->refused_replaces == 0) write_file(to_path(file), "{\"player\": 1}");
+            if (pc.system.state.lock()->refused_replaces == 0) write_file(file, "{\"player\": 1}");
         };
     };
     const struct {
@@ -527,7 +528,7 @@ TEST_F(SettingsTest, ACopyOfABrokenFileStaysOnlyWithTheSaveThatReplacedIt) {
     };
     for (const auto& [save, meanwhile, succeeds, kept, lines] : cases) {
         SCOPED_TRACE("a save that " + save);
-        write_file(to_path(file), broken);
+        write_file(file, broken);
         meanwhile();
         pc.console.clear();
         EXPECT_EQ(_save_user_settings(app, {{"mine", 2}}), succeeds);
@@ -557,7 +558,7 @@ TEST_F(SettingsTest, AFolderInTheFilesPlaceIsNotReadAgain) {
 TEST_F(SettingsTest, ASaveWhoseCleanUpFailsStillSaves) {
     _ensure_settings_dir(app);
     const std::string left = file + ".1234.17.tmp";
-    write_file(to_path(left), "{\"half");
+    write_file(left, "{\"half");
     pc.system.state.lock()->broken = {"real_process_runs"};
     EXPECT_TRUE(_save_user_settings(app, {{"saved", true}}));
     EXPECT_EQ(stored(), "{\r\n  \"saved\": true\r\n}");

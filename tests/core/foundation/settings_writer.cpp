@@ -19,6 +19,7 @@
 
 #include "core/foundation/settings.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/simulated/keyboard.h"
 #include "platform/simulated/pc.h"
 #include "platform/simulated/toolkit.h"
@@ -59,7 +60,7 @@ int save_in_place(const std::string& file, const Json& player, DWORD pause, cons
         }
         std::string bytes;
         try {
-            bytes = read_file(to_path(file));
+            bytes = read_file(file);
             if (misses_the_players(player, Json::parse(bytes))) ++lost;
         } catch (const std::exception&) {
             Sleep(5);
@@ -96,7 +97,7 @@ int wmain(int count, wchar_t** arguments) {
     const std::vector<std::string> others(words.begin() + 3, words.end());
     const std::string folder = join_path(appdata, "KestrovaOptimizer");
     const std::string file = join_path(folder, "user_settings.json");
-    const Json player = Json::parse(read_file(to_path(file)));
+    const Json player = Json::parse(read_file(file));
 
     windows::Pc real;
     simulated::Environment environment;
@@ -106,7 +107,7 @@ int wmain(int count, wchar_t** arguments) {
     simulated::Toolkit toolkit;
     Application app(machine, toolkit, nullptr, [] { return Program{}; });
 
-    write_file(to_path(join_path(appdata, name + ".ready")), "");
+    write_file(join_path(appdata, name + ".ready"), "");
     for (int waited = 0; !all_there(appdata, others, ".ready"); ++waited) {
         if (waited > 60'000) return 2;
         Sleep(1);
@@ -132,7 +133,7 @@ int wmain(int count, wchar_t** arguments) {
         }
         if (pause > 0) Sleep(pause);
     }
-    write_file(to_path(join_path(appdata, name + ".done")), "");
+    write_file(join_path(appdata, name + ".done"), "");
     std::cout << "failed " << failed << " lost " << lost << " overwritten " << overwritten << std::flush;
     return 0;
 }

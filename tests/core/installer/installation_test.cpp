@@ -14,7 +14,7 @@ TEST_F(Installation, LeavesACopyThatStartsAsTheDesktopProgram) {
     ASSERT_TRUE(install(folder));
 
     EXPECT_THAT(contents_of(folder), ElementsAre("KestrovaOptimizer.exe", "optimizer_config.txt"));
-    EXPECT_EQ(read_file(to_path(installed)), image);
+    EXPECT_EQ(read_file(installed), image);
     EXPECT_EQ(std::filesystem::last_write_time(to_path(installed)), written);
     EXPECT_EQ(pc.registry.value(uninstall_entry, "UninstallString"), RegistryValue('"' + installed + "\" /uninstall"));
     EXPECT_THAT(pc.commands.lines(),
@@ -37,7 +37,7 @@ TEST_F(Installation, ReplacesAnEarlierCopyAndMakesOnlyTheTickedShortcuts) {
 
     ASSERT_TRUE(install(join_path(folder, ""), true, false));
 
-    EXPECT_EQ(read_file(to_path(installed)), image);
+    EXPECT_EQ(read_file(installed), image);
     EXPECT_TRUE(is_marked_installed(folder));
     EXPECT_THAT(pc.commands.lines(), ElementsAre(_, _, HasSubstr(desktop_link)));
     EXPECT_TRUE(path_exists(start_menu_folder));
@@ -77,7 +77,7 @@ TEST_F(Installation, AFailedCopyLeavesTheInstalledExecutableWhole) {
 
     EXPECT_THAT(shown_error(), ElementsAre(StartsWith("Installation failed: [WinError")));
     EXPECT_THAT(contents_of(folder), ElementsAre("KestrovaOptimizer.exe"));
-    EXPECT_EQ(read_file(to_path(installed)), "an earlier version");
+    EXPECT_EQ(read_file(installed), "an earlier version");
 }
 
 TEST_F(Installation, FailsOntoTheRunningFile) {
@@ -85,7 +85,7 @@ TEST_F(Installation, FailsOntoTheRunningFile) {
 
     EXPECT_THAT(shown_error(), ElementsAre(HasSubstr("the same file")));
     EXPECT_THAT(contents_of(disk / "Downloads"), ElementsAre("KestrovaOptimizer.exe"));
-    EXPECT_EQ(read_file(to_path(program.executable)), image);
+    EXPECT_EQ(read_file(program.executable), image);
 }
 
 TEST_F(Installation, FailsWhenTheCopyCannotBeMarkedAsInstalled) {

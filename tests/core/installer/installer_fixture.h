@@ -4,6 +4,7 @@
 
 #include "core/installer/installation.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova {
@@ -11,7 +12,7 @@ namespace kestrova {
 /// Writes a file, and the folders that lead to it.
 inline void put_file(const std::string& path, std::string_view bytes = "") {
     std::filesystem::create_directories(to_path(path).parent_path());
-    write_file(to_path(path), bytes);
+    write_file(path, bytes);
 }
 
 /// Every file and folder below `folder`, as relative paths with forward slashes.

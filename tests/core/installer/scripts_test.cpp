@@ -53,7 +53,7 @@ TEST_F(InstallerScripts, TheUninstallationStartsTheBatchFileOfItsFixture) {
         for (const auto& [variable, value] : launch.environment) {
             text += fmt::format("    {}={}\n", variable, value);
         }
-        text += "\nthe file:\n\n" + line_block(visible_bytes(read_file(to_path(launch.words.at(0)))), "    ");
+        text += "\nthe file:\n\n" + line_block(visible_bytes(read_file(launch.words.at(0))), "    ");
     }
     expect_fixture("tests/core/installer/fixtures/uninstall_batch_file.txt", without_disk(text));
 }

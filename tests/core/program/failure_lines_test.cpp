@@ -120,20 +120,20 @@ const std::vector<Road::Row>& Road::roads() {
         // The settings file and its folder.
         {"The settings folder cannot be made below a file",
          [](Road& road) {
-             write_file(to_path(road.disk / "file"), "");
+             write_file(road.disk / "file", "");
              road.pc.environment.set("APPDATA", road.disk / "file");
              road.app.folders.set(find_folders(road.machine, road.program));
              return answers(fmt::format("{}", _save_user_settings(road.app, some_settings)));
          }},
         {"A file stands where the settings folder belongs",
          [](Road& road) {
-             write_file(to_path(road.disk / "AppData/KestrovaOptimizer"), "");
+             write_file(road.disk / "AppData/KestrovaOptimizer", "");
              return answers(fmt::format("{}", _save_user_settings(road.app, some_settings)));
          }},
         {"The settings file holds no JSON",
          [](Road& road) {
              road.store(some_settings);
-             write_file(to_path(road.settings_file()), "{\"-ECN-\": tru");
+             write_file(road.settings_file(), "{\"-ECN-\": tru");
              road.pc.console.clear();
              return answers(_load_user_settings(road.app).dump());
          }},
@@ -283,7 +283,7 @@ const std::vector<Road::Row>& Road::roads() {
         // Installation.
         {"Installed, but neither shortcut nor the registration can be made",
          [](Road& road) {
-             write_file(to_path(road.program.executable), "MZ");
+             write_file(road.program.executable, "MZ");
              road.pc.commands.answer("CreateShortcut", {.status = 1, .err = "refused"});
              road.pc.registry.deny({Hive::local_machine, R"(SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall)"});
              const std::string folder = road.disk / "Games";

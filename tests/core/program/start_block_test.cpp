@@ -33,7 +33,7 @@ TEST_F(StartBlock, AnythingElseStartsTheDesktopProgramWithItsHotkeys) {
 }
 
 TEST_F(StartBlock, TheWindowOpensWithoutAKeyboardOrASettingsFolder) {
-    write_file(to_path(disk / "file"), "");
+    write_file(disk / "file", "");
     pc.environment.set("APPDATA", disk / "file");
     Application keyless(machine, toolkit, nullptr, app.program);
     start_block(keyless, {});

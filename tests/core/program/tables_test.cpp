@@ -9,6 +9,7 @@
 #include "core/plans/probes.h"
 #include "core/tuning/game/processes.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/simulated/probe_clients.h"
 #include "platform/strings.h"
 #include "tests/support/fixture_files.h"

@@ -11,6 +11,7 @@
 
 #include "core/foundation/settings.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "tests/support/child_process.h"
 #include "tests/support/errors.h"
 #include "tests/support/fixtures.h"
@@ -60,19 +61,18 @@ TEST_F(HostFiles, EachCallOnTheHostsDiskGivesItsRefusalsAsWindowsDoes) {
     using enum std::filesystem::perms;
     const std::string source = disk / "new.tmp";
     const std::vector<std::tuple<std::string, std::string, std::function<void()>>> cases{
-        {"read_shared", file, [&] { pc.system.read_shared(to_path(file)); }},
-        {"read_unless_being_written", file, [&] { pc.system.read_unless_being_written(to_path(file)); }},
-        {"create_file", disk.path(), [&] { pc.system.create_file(to_path(disk / "other.tmp"), "x"); }},
-        {"replace_file", disk.path(), [&] { pc.system.replace_file(to_path(source), to_path(file)); }},
-        {"move_without_replacing", disk.path(),
-         [&] { pc.system.move_without_replacing(to_path(source), to_path(disk / "copy")); }},
+        {"read_shared", file, [&] { pc.system.read_shared(file); }},
+        {"read_unless_being_written", file, [&] { pc.system.read_unless_being_written(file); }},
+        {"create_file", disk.path(), [&] { pc.system.create_file(disk / "other.tmp", "x"); }},
+        {"replace_file", disk.path(), [&] { pc.system.replace_file(source, file); }},
+        {"move_without_replacing", disk.path(), [&] { pc.system.move_without_replacing(source, disk / "copy"); }},
         {"lock_file", to_text(lock), [&] { pc.system.lock_file(lock, 0ms); }},
     };
     for (const auto& [call, refusing, attempt] : each_row(cases)) {
         SCOPED_TRACE(call);
-        write_file(to_path(file), "{}");
-        write_file(to_path(source), "{}");
-        write_file(lock, "");
+        write_file(file, "{}");
+        write_file(source, "{}");
+        write_file(to_text(lock), "");
         set_mode(refusing, refusing == disk.path() ? owner_read | owner_exec | others_read | others_exec : none);
         {
             const AsAnotherUser other;
@@ -84,7 +84,7 @@ TEST_F(HostFiles, EachCallOnTheHostsDiskGivesItsRefusalsAsWindowsDoes) {
 }
 
 TEST_F(HostFiles, ALockFileThatIsRefusedIsWaitedForWithinTheLocksPatience) {
-    write_file(lock, "");
+    write_file(to_text(lock), "");
     set_mode(to_text(lock), std::filesystem::perms::none);
     const auto start = std::chrono::steady_clock::now();
     const std::jthread scanner([&] {
@@ -115,18 +115,18 @@ TEST_F(HostFiles, TheLockIsOfAPlainFileAtItsNameAlone) {
         {"a folder", [&] { std::filesystem::create_directory(lock); }, lock, 1920},
         {"a pipe", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }, lock, 1920},
         // A settings folder that is a file is no refusal, which would be waited for.
-        {"a file in the folder's place", [&] { write_file(to_path(disk / "file"), ""); }, to_path(in_a_file), 3},
+        {"a file in the folder's place", [&] { write_file(disk / "file", ""); }, to_path(in_a_file), 3},
         {"no folder", [] {}, to_path(disk / "missing/user_settings.json.lock"), 3},
     };
     for (const auto& [name, make, path, code] : each_row(cases)) {
         SCOPED_TRACE(name);
-        write_file(to_path(file), "{}");
+        write_file(file, "{}");
         make();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_THAT([&] { pc.system.lock_file(path, 5s); }, FailsWithCode(code));
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
         EXPECT_FALSE(path_exists(elsewhere));
-        EXPECT_EQ(read_file(to_path(file)), "{}");
+        EXPECT_EQ(read_file(file), "{}");
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
         std::filesystem::remove_all(to_path(disk / "file"), ignored);
@@ -157,7 +157,7 @@ TEST_F(HostFiles, WaitsThatTimeOutAgainstAStoppedHolderLeaveNoThreadAndNoDescrip
     Child holder([&] {
         simulated::System own;
         const std::unique_ptr<FileLock> held = own.lock_file(lock, 0ms);
-        write_file(to_path(ready), "");
+        write_file(ready, "");
         pause();
     });
     ASSERT_TRUE(eventually([&] { return path_exists(ready); })) << "the holder did not take the lock";
@@ -214,7 +214,7 @@ class HostSettings : public ApplicationTest {};
 TEST_F(HostSettings, ASaveOverBrokenBytesWaitsForTheirWriter) {
     _ensure_settings_dir(app);
     const std::string file = app.folders.get().SETTINGS_FILE;
-    write_file(to_path(file), "{\"player\": 1,");
+    write_file(file, "{\"player\": 1,");
     {
         SettingsTransaction transaction(app);
         ASSERT_EQ(transaction.load().found, SettingsLoad::Found::unloadable);
@@ -224,7 +224,7 @@ TEST_F(HostSettings, ASaveOverBrokenBytesWaitsForTheirWriter) {
         EXPECT_EQ(transaction.commit(), std::optional<bool>(false));
         close(editor);
     }
-    EXPECT_EQ(read_file(to_path(file)), "{\"player\": 1,");
+    EXPECT_EQ(read_file(file), "{\"player\": 1,");
     SettingsTransaction transaction(app);
     ASSERT_EQ(transaction.load().found, SettingsLoad::Found::unloadable);
     transaction.replace({{"mine", 1}}, SettingsTransaction::Expected::the_loaded_bytes);

@@ -4,6 +4,7 @@
 
 #include "core/foundation/settings.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fixtures.h"
 
@@ -46,7 +47,7 @@ TEST_F(KilledSaves, TheNextSaveRemovesOnlyTheSiblingsOfWritersThatEnded) {
         "other.json." + ended + ".17.tmp",
     };
     for (const std::string& name : kept) {
-        write_file(to_path(disk / name), "{}");
+        write_file(disk / name, "{}");
     }
     // Of the shape, but no file that a save writes.
     const std::string folder = "user_settings.json." + ended + ".2.tmp";
@@ -57,20 +58,20 @@ TEST_F(KilledSaves, TheNextSaveRemovesOnlyTheSiblingsOfWritersThatEnded) {
     std::filesystem::create_symlink(to_path(disk / "other.json." + ended + ".17.tmp"), to_path(disk / link));
     for (const std::string& name :
          {"user_settings.json." + ended + ".17.tmp", "user_settings.json." + ended + ".1.tmp"}) {
-        write_file(to_path(disk / name), "{\"half");
+        write_file(disk / name, "{\"half");
     }
 
     replace_contents(pc.system, file, "{\"new\": 1}");
     std::set<std::string> left = kept;
     left.insert({folder, pipe, link});
     EXPECT_EQ(disk.names(), left);
-    EXPECT_EQ(read_file(to_path(file)), "{\"new\": 1}");
+    EXPECT_EQ(read_file(file), "{\"new\": 1}");
 }
 
 // A writer that is killed while its rename is refused leaves its sibling. While it is there, stopped, the sibling is
 // its own; once it is gone, the next save removes it.
 TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
-    write_file(to_path(file), "old");
+    write_file(file, "old");
     Child writer([&] {
         simulated::System held;
         held.state.lock()->refused_replaces = 1'000'000;
@@ -94,7 +95,7 @@ TEST_F(KilledSaves, WhatAKilledWriterLeftIsRemovedByTheNextSave) {
     EXPECT_EQ(left(), 1);
     replace_contents(pc.system, file, "ended");
     EXPECT_EQ(disk.names(), std::set<std::string>{"user_settings.json"});
-    EXPECT_EQ(read_file(to_path(file)), "ended");
+    EXPECT_EQ(read_file(file), "ended");
 }
 
 // Ids come again, as under Wine after its server restarts: a sibling that was written before the process of its id
@@ -104,7 +105,7 @@ TEST_F(KilledSaves, ASiblingOlderThanTheProcessOfItsIdIsRemoved) {
     const std::string earlier = "user_settings.json." + own + ".1.tmp";
     const std::string since = "user_settings.json." + own + ".2.tmp";
     for (const std::string& name : {earlier, since}) {
-        write_file(to_path(disk / name), "{\"half");
+        write_file(disk / name, "{\"half");
     }
     const auto now = std::filesystem::file_time_type::clock::now();
     std::filesystem::last_write_time(to_path(disk / earlier), now - std::chrono::hours(1));
@@ -141,7 +142,7 @@ TEST_F(KilledSettingsSaves, EachSaveRemovesWhatAKilledCopyOfABrokenFileLeft) {
     _ensure_settings_dir(app);
     const std::string ended = std::to_string(ended_process());
     const std::string left = broken_settings_copy(file, 1) + "." + ended + ".17.tmp";
-    write_file(to_path(left), "{\"half");
+    write_file(left, "{\"half");
     ASSERT_TRUE(_save_user_settings(app, {{"a", 1}}));
     EXPECT_FALSE(path_exists(left));
 }

@@ -10,6 +10,7 @@
 
 #include "platform/commands.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/strings.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/pc.h"
@@ -33,7 +34,7 @@ void report(const std::string& file, const Words& names) {
     for (const std::string& name : names) {
         lines.push_back(windows::Environment().get(name).value_or("unset"));
     }
-    write_file(to_path(file + ".part"), join(lines, "\n"));
+    write_file(file + ".part", join(lines, "\n"));
     std::filesystem::rename(to_path(file + ".part"), to_path(file));
 }
 
@@ -66,7 +67,7 @@ int wmain(int count, wchar_t** arguments) {
     }
 
     if (action == L"echo") std::cout << join(rest, "\x1F");
-    if (action == L"where") std::cout << to_text(windows::own_executable());
+    if (action == L"where") std::cout << windows::own_executable();
     if (action == L"flood") flood();
     if (action == L"hang") hang(rest.at(0));
     if (action == L"save") save(rest.at(0));

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/strings.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/handles.h"
@@ -46,7 +47,7 @@ protected:
         std::string refusal;
         const bool read = eventually([&] {
             try {
-                contents = read_file(to_path(report));
+                contents = read_file(report);
             } catch (const std::system_error& error) {
                 refusal = error.what();
             }
@@ -59,7 +60,7 @@ protected:
     windows::Commands commands;
     TemporaryFolder disk;
     const std::string report = disk / "report.txt";
-    const fs::path own_folder = windows::own_executable().parent_path();
+    const fs::path own_folder = to_path(windows::own_executable()).parent_path();
     const std::string child = to_text(own_folder / "test_child.exe");
     const fs::path first_folder = fs::current_path();
     const std::string first_path = windows::Environment().get("PATH").value();
@@ -111,7 +112,7 @@ TEST_F(RealCommands, ChildInheritsNoStrayHandle) {
 }
 
 TEST_F(RealCommands, NotFoundDiffersFromOtherFailures) {
-    write_file(to_path(disk / "broken.exe"), "no program");
+    write_file(disk / "broken.exe", "no program");
     const auto missing = FailsAs(SystemError::Kind::missing);
     EXPECT_THAT([&] { commands.run({"no_such_tool"}); }, missing);
     EXPECT_THAT([&] { commands.start({{disk / "gone.exe"}}); }, missing);
@@ -136,7 +137,7 @@ TEST_F(RealCommands, WindowsOwnToolsComeBeforePath) {
     set_variable("PATH", disk.path());
     for (const std::string tool : {"netsh", "powershell", "wmic"}) {
         plant(to_path(disk / (tool + ".exe")));
-        EXPECT_THAT(to_text(windows::find_program(tool)), testing::StartsWith(to_text(windows::system_folder())));
+        EXPECT_THAT(windows::find_program(tool), testing::StartsWith(windows::system_folder()));
     }
 }
 
@@ -151,14 +152,14 @@ TEST_F(RealCommands, StartedProgramGetsOurFolderAndOurVariablesWithTheChanges) {
 
 TEST_F(RealCommands, ShellCommandStartsInTheSystemFolder) {
     commands.start({{child, "report", report}, Launch::Kind::shell});
-    EXPECT_THAT(await_report(), ElementsAre(StrCaseEq(to_text(windows::system_folder()))));
+    EXPECT_THAT(await_report(), ElementsAre(StrCaseEq(windows::system_folder())));
 }
 
 TEST_F(RealCommands, BatchFileRunsFromAnyPathAndStartsInTheSystemFolder) {
     const std::string script = disk / "王 & (1) 100% ^!.bat";
-    write_file(to_path(script), "@\"%CHILD%\" report \"%REPORT%\"\r\n");
+    write_file(script, "@\"%CHILD%\" report \"%REPORT%\"\r\n");
     commands.start({{script}, Launch::Kind::batch_file, {{"CHILD", child}, {"REPORT", report}}});
-    EXPECT_THAT(await_report(), ElementsAre(StrCaseEq(to_text(windows::system_folder()))));
+    EXPECT_THAT(await_report(), ElementsAre(StrCaseEq(windows::system_folder())));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/elevation.h"
 #include "platform/windows/handles.h"
@@ -32,8 +33,8 @@ TEST_F(RealSystem, KnowsItsFoldersLocaleAndAddresses) {
 }
 
 TEST_F(RealSystem, ReplacesAFileOrLeavesItWhole) {
-    const auto source = to_path(disk / "新.tmp");
-    const auto target = to_path(disk / "設定.json");
+    const std::string source = disk / "新.tmp";
+    const std::string target = disk / "設定.json";
     write_file(source, "new");
     write_file(target, "old");
     pc.system.replace_file(source, target);
@@ -42,26 +43,26 @@ TEST_F(RealSystem, ReplacesAFileOrLeavesItWhole) {
 }
 
 TEST_F(RealSystem, PlacesAFileOnlyWhereNothingIs) {
-    const auto source = to_path(disk / "新.tmp");
-    const auto target = to_path(disk / "設定.json.broken");
+    const std::string source = disk / "新.tmp";
+    const std::string target = disk / "設定.json.broken";
     write_file(source, "copy");
     write_file(target, "earlier");
     EXPECT_THROW(pc.system.move_without_replacing(source, target), SystemError);
     EXPECT_EQ(read_file(target), "earlier");
-    pc.system.move_without_replacing(source, to_path(disk / "設定.json.broken.2"));
-    EXPECT_EQ(read_file(to_path(disk / "設定.json.broken.2")), "copy");
-    EXPECT_FALSE(std::filesystem::exists(source));
+    pc.system.move_without_replacing(source, disk / "設定.json.broken.2");
+    EXPECT_EQ(read_file(disk / "設定.json.broken.2"), "copy");
+    EXPECT_FALSE(path_exists(source));
 }
 
 TEST_F(RealSystem, CreatesAFileUnlessAnotherProcessHoldsIt) {
-    const auto file = to_path(disk / "新.tmp");
+    const std::string file = disk / "新.tmp";
     const std::string bytes = std::string("a\0\r\n", 4) + std::string(3'000'000, 'x');
     write_file(file, "earlier, and longer than what comes");
     pc.system.create_file(file, bytes);
     EXPECT_EQ(read_file(file), bytes);
 
     const windows::KernelHandle exclusive =
-        windows::own(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        windows::own(CreateFileW(windows::widen(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_THAT([&] { pc.system.create_file(file, "x"); }, FailsAs(SystemError::Kind::refused));
 }
 
@@ -69,11 +70,11 @@ TEST_F(RealSystem, CreatesAFileUnlessAnotherProcessHoldsIt) {
 // removes the sibling that it left, and only once it no longer runs.
 TEST_F(RealSystem, WhatAKilledSaveLeftIsRemovedByTheNextSave) {
     const std::string file = disk / "設定.json";
-    write_file(to_path(file), "old");
+    write_file(file, "old");
     std::optional<windows::KernelHandle> held =
         windows::own(CreateFileW(to_path(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
 
-    const auto child = windows::own_executable().parent_path() / "test_child.exe";
+    const auto child = to_path(windows::own_executable()).parent_path() / "test_child.exe";
     std::wstring line = windows::widen(windows::command_line({to_text(child), "save", file}));
     STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
     PROCESS_INFORMATION started{};
@@ -108,7 +109,7 @@ TEST_F(RealSystem, WhatAKilledSaveLeftIsRemovedByTheNextSave) {
     held.reset();
     replace_contents(pc.system, file, "new");
     EXPECT_EQ(disk.names(), std::set<std::string>{"設定.json"});
-    EXPECT_EQ(read_file(to_path(file)), "new");
+    EXPECT_EQ(read_file(file), "new");
 }
 
 // Ids come again under Wine after its server restarts: a sibling that was written before the process of its id started
@@ -119,7 +120,7 @@ TEST_F(RealSystem, ASiblingOlderThanTheProcessOfItsIdIsRemoved) {
     const std::string earlier = "設定.json." + own + ".1.tmp";
     const std::string since = "設定.json." + own + ".2.tmp";
     for (const std::string& name : {earlier, since}) {
-        write_file(to_path(disk / name), "{\"half");
+        write_file(disk / name, "{\"half");
     }
     const auto now = std::filesystem::file_time_type::clock::now();
     std::filesystem::last_write_time(to_path(disk / earlier), now - std::chrono::hours(1));
@@ -128,15 +129,15 @@ TEST_F(RealSystem, ASiblingOlderThanTheProcessOfItsIdIsRemoved) {
 }
 
 TEST_F(RealSystem, ReadsAFileThatOthersHoldAndTellsAMissingOneApart) {
-    const auto file = to_path(disk / "設定.json");
+    const std::string file = disk / "設定.json";
     EXPECT_EQ(pc.system.read_shared(file), std::nullopt);
-    EXPECT_EQ(pc.system.read_shared(to_path(disk / "missing/設定.json")), std::nullopt);
+    EXPECT_EQ(pc.system.read_shared(disk / "missing/設定.json"), std::nullopt);
     write_file(file, "{}");
 
     constexpr DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const auto holding = [&](DWORD share) {
-        return windows::own(
-            CreateFileW(file.c_str(), GENERIC_READ | DELETE, share, nullptr, OPEN_EXISTING, 0, nullptr));
+        return windows::own(CreateFileW(windows::widen(file).c_str(), GENERIC_READ | DELETE, share, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
     };
     {
         const windows::KernelHandle renamer = holding(everything);
@@ -146,17 +147,17 @@ TEST_F(RealSystem, ReadsAFileThatOthersHoldAndTellsAMissingOneApart) {
         const windows::KernelHandle exclusive = holding(0);
         EXPECT_THAT([&] { pc.system.read_shared(file); }, FailsAs(SystemError::Kind::refused));
     }
-    EXPECT_THAT([&] { pc.system.read_shared(to_path(disk.path())); }, FailsAs(SystemError::Kind::refused));
+    EXPECT_THAT([&] { pc.system.read_shared(disk.path()); }, FailsAs(SystemError::Kind::refused));
 }
 
 // Another process appends to the file after the first two reads: the third sees it whole, and its size.
 TEST_F(RealSystem, AFileThatAWriterGrowsWhileItIsReadIsReadAgainUntilItHoldsStill) {
     const std::string file = disk / "設定.json";
-    write_file(to_path(file), "{");
+    write_file(file, "{");
     const auto opened = windows::own(CreateFileW(to_path(file).c_str(), GENERIC_READ,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                  OPEN_EXISTING, 0, nullptr));
-    const std::string child = to_text(windows::own_executable().parent_path() / "test_child.exe");
+    const std::string child = to_text(to_path(windows::own_executable()).parent_path() / "test_child.exe");
     std::vector<std::string> appended{"}", "\n"};
     int reads = 0;
     const auto writer_grows_it = [&] {
@@ -171,13 +172,14 @@ TEST_F(RealSystem, AFileThatAWriterGrowsWhileItIsReadIsReadAgainUntilItHoldsStil
 }
 
 TEST_F(RealSystem, ReadsAFileHeldStillOnlyWhileNoOtherHandleMayWriteIt) {
-    const auto file = to_path(disk / "設定.json");
+    const std::string file = disk / "設定.json";
     EXPECT_EQ(pc.system.read_unless_being_written(file), std::nullopt);
     write_file(file, "{}");
 
     constexpr DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const auto holding = [&](DWORD access) {
-        return windows::own(CreateFileW(file.c_str(), access, everything, nullptr, OPEN_EXISTING, 0, nullptr));
+        return windows::own(
+            CreateFileW(windows::widen(file).c_str(), access, everything, nullptr, OPEN_EXISTING, 0, nullptr));
     };
     {
         // Another reader, or a rename under way, lets it be read.
@@ -213,11 +215,11 @@ std::pair<int, DWORD> threads_and_handles() {
 }
 
 TEST_F(RealSystem, TheLockIsWaitedForUntilItsDeadlineAndLeavesNothingBehind) {
-    const auto lock = to_path(disk / "設定.json.lock");
+    const std::string lock = disk / "設定.json.lock";
     std::unique_ptr<FileLock> held = pc.system.lock_file(lock, 0ms);
     // No other program deletes it while it is held.
-    EXPECT_FALSE(DeleteFileW(lock.c_str()));
-    EXPECT_TRUE(std::filesystem::exists(lock));
+    EXPECT_FALSE(DeleteFileW(windows::widen(lock).c_str()));
+    EXPECT_TRUE(path_exists(lock));
 
     const auto before = threads_and_handles();
     for (int wait = 0; wait < 50; ++wait) {
@@ -235,10 +237,10 @@ TEST_F(RealSystem, TheLockIsWaitedForUntilItsDeadlineAndLeavesNothingBehind) {
 }
 
 TEST_F(RealSystem, ALockFileThatAnotherProgramHoldsOpenIsWaitedForWithinThePatience) {
-    const auto lock = to_path(disk / "設定.json.lock");
+    const std::string lock = disk / "設定.json.lock";
     write_file(lock, "");
     std::optional<windows::KernelHandle> scanner =
-        windows::own(CreateFileW(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        windows::own(CreateFileW(windows::widen(lock).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     const auto refused = std::chrono::steady_clock::now();
     EXPECT_THAT([&] { pc.system.lock_file(lock, 200ms); }, FailsAs(SystemError::Kind::refused));
     EXPECT_GE(std::chrono::steady_clock::now() - refused, 200ms);
@@ -254,17 +256,16 @@ TEST_F(RealSystem, ALockFileThatAnotherProgramHoldsOpenIsWaitedForWithinThePatie
 
 /// A link of the host's, to `target`: Wine makes none itself, but starts the host's own programs, and does not wait
 /// for them. The link is there once the marker beside it is.
-void make_host_link(const std::filesystem::path& target, const std::filesystem::path& link) {
+void make_host_link(const std::string& target, const std::string& link) {
     using UnixName = char* CDECL(const wchar_t*);
     const auto unix_name = windows::system_function<UnixName>(L"kernel32.dll", "wine_get_unix_file_name");
-    const auto host_path = [&](const std::filesystem::path& path) {
-        char* name = unix_name(path.c_str());
+    const auto host_path = [&](const std::string& path) {
+        char* name = unix_name(windows::widen(path).c_str());
         const std::string text(name);
         HeapFree(GetProcessHeap(), 0, name);
         return text;
     };
-    std::filesystem::path marker = link;
-    marker += ".made";
+    const std::string marker = link + ".made";
     const std::string script = "ln -s \"$0\" \"$1\" && touch \"$2\"";
     std::wstring line = windows::widen(windows::command_line(
         {"start.exe", "/unix", "/bin/sh", "-c", script, host_path(target), host_path(link), host_path(marker)}));
@@ -273,19 +274,19 @@ void make_host_link(const std::filesystem::path& target, const std::filesystem::
     ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); })) << "no link at " << to_text(link);
+    ASSERT_TRUE(eventually([&] { return path_exists(marker); })) << "no link at " << link;
 }
 
 // The folder is the player's, and the program runs as administrator: it makes nothing where a link points.
 TEST_F(RealSystem, TheLockIsOfAPlainFileAtItsNameAlone) {
-    const auto linked = to_path(disk / "設定.json.lock");
-    const auto folder = to_path(disk / "其他.json.lock");
-    const auto elsewhere = to_path(disk / "elsewhere");
-    const std::vector<std::tuple<std::string, std::function<void()>, std::filesystem::path, std::uint32_t>> cases{
+    const std::string linked = disk / "設定.json.lock";
+    const std::string folder = disk / "其他.json.lock";
+    const std::string elsewhere = disk / "elsewhere";
+    const std::vector<std::tuple<std::string, std::function<void()>, std::string, std::uint32_t>> cases{
         {"a link to a missing file", [&] { make_host_link(elsewhere, linked); }, linked, 1920},
-        {"a folder", [&] { std::filesystem::create_directory(folder); }, folder, 1920},
-        {"a file in the folder's place", [&] { write_file(to_path(disk / "file"), ""); },
-         to_path(disk / "file/設定.json.lock"), ERROR_PATH_NOT_FOUND},
+        {"a folder", [&] { std::filesystem::create_directory(to_path(folder)); }, folder, 1920},
+        {"a file in the folder's place", [&] { write_file(disk / "file", ""); }, disk / "file/設定.json.lock",
+         ERROR_PATH_NOT_FOUND},
     };
     for (const auto& [name, make, path, code] : each_row(cases)) {
         SCOPED_TRACE(name);
@@ -293,7 +294,7 @@ TEST_F(RealSystem, TheLockIsOfAPlainFileAtItsNameAlone) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_THAT([&] { pc.system.lock_file(path, 5s); }, FailsWithCode(code));
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-        EXPECT_FALSE(std::filesystem::exists(elsewhere));
+        EXPECT_FALSE(path_exists(elsewhere));
     }
 }
 
@@ -362,9 +363,10 @@ TEST_F(RealSystem, EmptyVariableDiffersFromAMissingOne) {
 }
 
 TEST_F(RealSystem, ConsolePrintsUtf8OrDropsTheLine) {
-    const auto log = to_path(disk / "log.txt");
-    const windows::KernelHandle file = windows::own(
-        CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, 0, nullptr));
+    const std::string log = disk / "log.txt";
+    const windows::KernelHandle file =
+        windows::own(CreateFileW(windows::widen(log).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, CREATE_NEW, 0, nullptr));
     const HANDLE first_output = GetStdHandle(STD_OUTPUT_HANDLE);
     SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
     pc.console.print("dropped");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/windows/commands.h"
 #include "platform/windows/program_search.h"
 
@@ -16,7 +17,7 @@ TEST(WesternCommands, OutputIsReadInTheAnsiCodePageNotTheConsoles) {
     ASSERT_EQ(GetACP(), 1252U);
     ASSERT_EQ(GetOEMCP(), 437U);
     windows::Commands commands;
-    const std::string child = to_text(windows::own_executable().parent_path() / "test_child.exe");
+    const std::string child = to_text(to_path(windows::own_executable()).parent_path() / "test_child.exe");
 
     const CommandResult result = commands.run({child, "western"});
     EXPECT_EQ(result.out.text(), "Café €\n");

@@ -10,6 +10,7 @@
 #include "core/foundation/language.h"
 #include "core/installer/main_installer.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/windows/text.h"
 #include "platform/windows/toolkit/model/colors.h"
 #include "tests/support/fixtures.h"
@@ -65,7 +66,7 @@ protected:
 };
 
 TEST_F(EngineWindows, OnlyTheInstallersRightsPromptAndItsCompletionStayOnTop) {
-    write_file(to_path(program.executable), "MZ");  // the download that it copies
+    write_file(program.executable, "MZ");  // the download that it copies
     pc.system.state.lock()->admin = false;
     toolkit.script = {click("-CANCEL_PERMISSION-")};
     main_installer(app);

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "tests/support/fixtures.h"
 
 namespace kestrova::windows {
