@@ -11,8 +11,8 @@
 
 namespace kestrova::windows {
 
-/// An element of a page that has not been shown yet. Its box, its value and its updates are those of its control,
-/// which is made when the page is first shown, with every update since.
+/// An element of a page that has not been shown yet, or an input that is never shown. Its box, its value, its updates
+/// and its event are those of its control, which is made when the page is first shown, with every update since.
 class UnmadeElement final : public Widget {
 public:
     using Definition =
@@ -33,6 +33,13 @@ public:
                 }
             },
             element);
+    }
+
+    /// An input that is never shown, as the one that a colour chooser writes into, needs no window of its own.
+    template <class Element>
+    static bool never_shown(const Element& element) {
+        const auto* input = std::get_if<ui::Input>(&element);
+        return input && !input->visible;
     }
 
     UnmadeElement(Site site, Definition definition, Maker make)
@@ -88,8 +95,23 @@ public:
     }
 
     void show(bool shown) override {
-        if (shown && !made_) make();
+        if (shown && !made_ && !never_shown(definition_)) make();
         if (made_) made_->show(shown);
+    }
+
+    /// Raises the element's event, if it has one, as its control would.
+    void report_change() {
+        if (made_) return made_->report_change();
+        const bool raises = std::visit(
+            [](const auto& definition) {
+                if constexpr (requires { definition.enable_events; }) {
+                    return definition.enable_events;
+                } else {
+                    return false;
+                }
+            },
+            definition_);
+        if (raises) site_.surface.events.changed(key());
     }
 
 private:
@@ -158,7 +180,7 @@ Panel::Panel(HWND parent, const ui::Layout& layout, const Theme& theme, EventQue
       surface_{.panel = hwnd(), .theme = theme, .metrics = Metrics(GetDpiForWindow(parent)), .events = events} {
     surface_.type_into = [this](const std::string& key, const std::string& text) {
         update(key, {.value = text});
-        control_named(key).report_change();
+        report_change(key);
     };
     page_ = make_page(layout, theme.colors.background, false);
     handlings_.emplace_back(*this, events);
@@ -198,11 +220,7 @@ ui::Values Panel::values() const {
 bool Panel::update(const std::string& key, const ui::Update& update) {
     Control* const found = find_control(key);
     if (!found) {
-        const auto unmade = std::ranges::find_if(unmade_, [&](const UnmadeElement* element) {
-            return !element->made() && !key.empty() && element->key() == key;
-        });
-        if (unmade == unmade_.end()) throw_no_element(key);
-        if (!(*unmade)->update(update)) return false;
+        if (!unmade_named(key).update(update)) return false;
         collect_boxes();
         return true;
     }
@@ -256,7 +274,8 @@ Page Panel::make_page(const ui::Layout& layout, Rgb background, bool shown_later
     for (const ui::Row& row : layout) {
         auto& widgets = page.rows.emplace_back();
         for (const ui::Element& element : row) {
-            auto definition = shown_later ? UnmadeElement::stand_in_for(element) : std::nullopt;
+            auto definition = shown_later || UnmadeElement::never_shown(element) ? UnmadeElement::stand_in_for(element)
+                                                                                 : std::nullopt;
             if (!definition) {
                 widgets.push_back(add(element, background));
                 continue;
@@ -331,10 +350,17 @@ Control* Panel::find_control(const std::string& key) const {
     return key.empty() || control == controls_.end() ? nullptr : *control;
 }
 
-Control& Panel::control_named(const std::string& key) const {
-    Control* const control = find_control(key);
-    if (!control) throw_no_element(key);
-    return *control;
+UnmadeElement& Panel::unmade_named(const std::string& key) const {
+    const auto unmade = std::ranges::find_if(unmade_, [&](const UnmadeElement* element) {
+        return !element->made() && !key.empty() && element->key() == key;
+    });
+    if (unmade == unmade_.end()) throw_no_element(key);
+    return **unmade;
+}
+
+void Panel::report_change(const std::string& key) const {
+    if (Control* const control = find_control(key)) return control->report_change();
+    unmade_named(key).report_change();
 }
 
 }  // namespace kestrova::windows

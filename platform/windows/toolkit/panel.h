@@ -24,7 +24,8 @@ public:
     void set_dpi(UINT dpi);
     const Metrics& metrics() const { return surface_.metrics; }
 
-    /// Those of the elements of pages not shown yet too, whose windows are made only when first shown.
+    /// Those of the elements of pages not shown yet too, whose windows are made only when first shown, and of the
+    /// inputs that are never shown.
     ui::Values values() const;
     /// True when the element needs other room than before. Throws for a key that names no element.
     bool update(const std::string& key, const ui::Update& update);
@@ -48,7 +49,10 @@ private:
     void measure();
     void collect_boxes();
     Control* find_control(const std::string& key) const;
-    Control& control_named(const std::string& key) const;
+    /// One of the elements that have no control yet. Throws for a key that names none.
+    UnmadeElement& unmade_named(const std::string& key) const;
+    /// Raises the event of the element of that key, made or not, as a change by the user would.
+    void report_change(const std::string& key) const;
 
     Surface surface_;
     /// A container comes before what it holds, so that this is also the order of painting.
@@ -57,7 +61,7 @@ private:
     /// The place of each of `controls_` in the order of the elements, which those made later keep.
     std::vector<int> orders_;
     int next_order_ = 0;
-    /// The elements of pages not shown yet, and nothing once they are made.
+    /// The elements of pages not shown yet and the inputs that are never shown, and nothing once they are made.
     std::vector<UnmadeElement*> unmade_;
     Page page_;
     Box root_;

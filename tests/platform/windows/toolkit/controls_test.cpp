@@ -231,6 +231,8 @@ TEST_F(ToolkitTest, TheColourDialogTypesIntoItsTarget) {
     open({{ui::ColorChooserButton{.text = "Colour", .target = "hex"},
            ui::Input{.key = "hex", .visible = false, .enable_events = true}}},
          {.background_color = "#01143B"});
+    EXPECT_EQ(FindWindowExW(GetWindow(frame, GW_CHILD), nullptr, WC_EDITW, nullptr), nullptr)
+        << "an input that is never shown has a window";
     PostMessageW(control(WC_BUTTONW), BM_CLICK, 0, 0);
     PostMessageW(shown_window(L"Color"), WM_COMMAND, IDOK, 0);
     const ui::Event event = read_within(*window, "the colour typed into the input");
