@@ -193,6 +193,9 @@ TEST(Files, FoldersMadeAtTheSameTimeByOthersAreNoFailure) {
 
 TEST(Files, AbsolutePathsStartFromTheWorkingFolder) {
     EXPECT_EQ(absolute_path("設定.json"), join_path(working_folder(), "設定.json"));
+    // Longer than the first buffer that the system is asked to fill.
+    const std::string long_name(300, 'a');
+    EXPECT_EQ(absolute_path(long_name), join_path(working_folder(), long_name));
     EXPECT_EQ(absolute_path(working_folder()), working_folder());
     EXPECT_EQ(to_path(working_folder()), std::filesystem::current_path());
 }
