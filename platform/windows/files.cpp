@@ -106,6 +106,8 @@ struct FindCloser {
 /// the listing, or zero.
 template <class Found>
 DWORD each_name(std::string_view folder, const Found& found) {
+    // "*" alone would list the working folder.
+    if (folder.empty()) return ERROR_PATH_NOT_FOUND;
     const std::optional<std::wstring> wide = wide_name(join_path(folder, "*"));
     if (!wide) return ERROR_INVALID_NAME;
     WIN32_FIND_DATAW entry{};
@@ -207,9 +209,14 @@ std::vector<std::string> folder_names(std::string_view folder, std::error_code& 
 void create_folders(std::string_view folder) {
     constexpr std::string_view doing = "cannot create directories";
     if (folder.empty()) throw_file_error(doing, folder, ERROR_INVALID_NAME);
+    // A NUL anywhere is refused before any folder above it is made.
+    widen_whole(folder);
     std::vector<std::string> missing;
-    for (std::string at(folder); !at.empty() && !is_folder(at);) {
-        if (path_exists(at)) throw FileError(doing, folder, std::make_error_code(std::errc::not_a_directory));
+    for (std::string at(folder); !at.empty();) {
+        // One look: a folder that another process makes between two looks would pass for something else in the way.
+        const std::optional<DWORD> found = attributes(at);
+        if (found && (*found & FILE_ATTRIBUTE_DIRECTORY)) break;
+        if (found) throw FileError(doing, folder, std::make_error_code(std::errc::not_a_directory));
         missing.push_back(at);
         std::string parent = parent_folder(at);
         if (parent == at) break;

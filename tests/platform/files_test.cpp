@@ -2,6 +2,7 @@
 #include "platform/host_paths.h"
 
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -132,6 +133,9 @@ TEST(Files, ListRemoveAndMakeFolders) {
         EXPECT_THAT(folder_names(disk / name, error), testing::IsEmpty()) << name;
         EXPECT_TRUE(error) << name;
     }
+    // No name is no folder, and not the working folder either.
+    EXPECT_THAT(folder_names("", error), testing::IsEmpty());
+    EXPECT_TRUE(error);
 
     // A missing name is no error, a folder that holds anything is, and neither leaves anything changed.
     EXPECT_FALSE(remove_path(disk / "missing", error));
@@ -155,10 +159,43 @@ TEST(Files, ListRemoveAndMakeFolders) {
                         "filesystem error: cannot create directories: Not a directory [" + disk / name + "]"));
     }
     EXPECT_EQ(read_file(disk / "file"), "x");
+
+    // A NUL further down is refused before any folder above it is made.
+    EXPECT_THROW(create_folders(disk / "made" + std::string("/x\0y/z", 6)), std::invalid_argument);
+    EXPECT_FALSE(path_exists(disk / "made"));
+}
+
+// Another program that makes the same folders meanwhile is no failure: a folder that appears between two looks at its
+// name is a folder, not something else in the way.
+TEST(Files, FoldersMadeAtTheSameTimeByOthersAreNoFailure) {
+    const TemporaryFolder disk;
+    for (int round = 0; round < 20; ++round) {
+        const std::string folder = disk / (std::to_string(round) + "/a/b/c/d");
+        std::vector<std::string> failures;
+        std::mutex failed;
+        {
+            std::vector<std::jthread> makers;
+            for (int each = 0; each < 8; ++each) {
+                makers.emplace_back([&] {
+                    try {
+                        create_folders(folder);
+                    } catch (const std::exception& error) {
+                        const std::lock_guard lock(failed);
+                        failures.emplace_back(error.what());
+                    }
+                });
+            }
+        }
+        EXPECT_THAT(failures, testing::IsEmpty()) << folder;
+        EXPECT_TRUE(is_empty_folder(folder));
+    }
 }
 
 TEST(Files, AbsolutePathsStartFromTheWorkingFolder) {
     EXPECT_EQ(absolute_path("設定.json"), join_path(working_folder(), "設定.json"));
+    // Longer than the first buffer that the system is asked to fill.
+    const std::string long_name(300, 'a');
+    EXPECT_EQ(absolute_path(long_name), join_path(working_folder(), long_name));
     EXPECT_EQ(absolute_path(working_folder()), working_folder());
     EXPECT_EQ(to_path(working_folder()), std::filesystem::current_path());
 }

@@ -24,6 +24,15 @@ TEST_F(Cleaning, KeepsConfigurationFilesAndTheFoldersThatHoldThem) {
     EXPECT_TRUE(_clean_install_dir_preserving_configs(machine, disk / "missing"));
 }
 
+// A NUL would cut the name short at the system, and no listing of it may pass for a missing or an empty folder.
+TEST_F(Cleaning, ANameWithANulIsRefused) {
+    put_file(join_path(folder, "app.exe"));
+    const std::string cut = folder + std::string("\0", 1);
+    EXPECT_FALSE(_clean_install_dir_preserving_configs(machine, cut));
+    EXPECT_THROW(remove_folder(machine, cut), std::invalid_argument);
+    EXPECT_THAT(contents_of(folder), ElementsAre("app.exe"));
+}
+
 // MinGW's library cannot make a link.
 #ifndef _WIN32
 TEST_F(Cleaning, NothingIsDeletedThroughALink) {
