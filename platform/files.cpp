@@ -13,12 +13,9 @@
 #include <system_error>
 
 #include "platform/error.h"
+#include "platform/file_streams.h"
 #include "platform/strings.h"
 #include "platform/system.h"
-
-#ifdef _WIN32
-#include "platform/windows/text.h"
-#endif
 
 namespace kestrova {
 namespace {
@@ -36,13 +33,8 @@ struct FileCloser {
 };
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
-/// C's streams, not the library's: these are the program's only file reads and writes, and they need no locale.
 OpenFile open_file(std::string_view path, bool for_writing) {
-#ifdef _WIN32
-    return OpenFile(_wfopen(windows::widen_whole(path).c_str(), for_writing ? L"wb" : L"rb"));
-#else
-    return OpenFile(std::fopen(std::string(without_nul(path)).c_str(), for_writing ? "wb" : "rb"));
-#endif
+    return OpenFile(open_stream(path, for_writing ? "wb" : "rb"));
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ std::string parent_folder(std::string_view path);
 /// The last component; empty for a path that ends in a separator, or is a root alone.
 std::string file_name(std::string_view path);
 
+/// Whether the path starts from a root of its own: a drive's or a share's root folder on Windows, not the working
+/// folder's drive. Never throws.
+bool is_absolute_path(std::string_view path);
+
 /// Whether anything of that name exists. Never throws.
 bool path_exists(std::string_view path);
 

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_streams.h"
 #include "platform/files.h"
 #include "platform/host_paths.h"
+#include "platform/strings.h"
 
 namespace kestrova {
 
@@ -21,6 +23,18 @@ std::string parent_folder(std::string_view path) {
 
 std::string file_name(std::string_view path) {
     return to_text(to_path(path).filename());
+}
+
+bool is_absolute_path(std::string_view path) {
+    try {
+        return to_path(path).is_absolute();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::FILE* open_stream(std::string_view path, const char* mode) {
+    return std::fopen(std::string(without_nul(path)).c_str(), mode);
 }
 
 bool path_exists(std::string_view path) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/file_streams.h"
 #include "platform/files.h"
 #include "platform/windows/buffers.h"
 #include "platform/windows/errors.h"
@@ -159,6 +160,15 @@ std::string file_name(std::string_view path) {
     const std::size_t separator = path.find_last_of("\\/");
     const std::size_t start = separator == path.npos || separator < root ? root : separator + 1;
     return std::string(path.substr(start));
+}
+
+bool is_absolute_path(std::string_view path) {
+    const std::size_t root = root_name(path).size();
+    return root > 0 && root_length(path) > root;
+}
+
+std::FILE* open_stream(std::string_view path, const char* mode) {
+    return _wfopen(widen_whole(path).c_str(), widen_whole(mode).c_str());
 }
 
 bool path_exists(std::string_view path) {

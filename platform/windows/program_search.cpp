@@ -13,14 +13,6 @@
 namespace kestrova::windows {
 namespace {
 
-/// From the root of a drive or a share, not of the working folder's drive.
-bool is_absolute(std::string_view path) {
-    const auto separator = [](char c) { return c == '\\' || c == '/'; };
-    if (path.size() >= 3 && path[1] == ':') return separator(path[2]);
-    return path.size() >= 3 && separator(path[0]) && separator(path[1]) && !separator(path[2]) &&
-           path.find_first_of("\\/", 2) != path.npos;
-}
-
 /// Whether the name ends in an extension, as "a.exe" does and neither "a" nor ".profile" does.
 bool has_extension(std::string_view file) {
     const std::size_t dot = file.rfind('.');
@@ -52,7 +44,7 @@ std::optional<std::string> find_on_path(const std::string& file) {
         const std::string folder = replace_all(entry, "\"", "");
         // A relative entry leads into the working folder.
         std::string path = join_path(folder, file);
-        if (!is_absolute(folder) || !is_file(path)) continue;
+        if (!is_absolute_path(folder) || !is_file(path)) continue;
         const auto identity = folder_identity(folder);
         if (identity == folder_identity(parent_folder(own_executable())) || identity == folder_identity(".")) continue;
         return path;

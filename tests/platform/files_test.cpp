@@ -264,6 +264,14 @@ TEST(Files, PathTextsFollowWindowsRules) {
         EXPECT_EQ(file_name(path), name);
         EXPECT_EQ(file_name(path), to_text(to_path(path).filename()));
     }
+    // As Windows takes them: MinGW's library calls a share's root relative.
+    const std::vector<std::tuple<std::string, bool>> rooted{
+        {"C:\\a", true},       {"C:/", true},  {"C:", false},   {"C:a", false}, {"\\\\server\\share", true},
+        {"\\\\server", false}, {"\\a", false}, {"a\\b", false},
+    };
+    for (const auto& [path, absolute] : each_row(rooted)) {
+        EXPECT_EQ(is_absolute_path(path), absolute) << path;
+    }
 }
 #endif
 
